@@ -375,6 +375,16 @@ std::unique_ptr<QTextDocument> TBuildingReport::Build(const QString& LayoutPath,
 }
 
 int TBuildingReport::Paint(QTextDocument& Doc, QPagedPaintDevice& Device, const QDateTime& When) const {
+    const QString Building = QString::fromStdString(FData.TableBuildings().FieldByName("ID").AsString());
+    return PaintReportPages(Doc, Device, FParams.Get(QStringLiteral("PageHeaderInfoStr")),
+                            FParams.Get(QStringLiteral("BuildingStr")) + QStringLiteral(": ") + Building,
+                            FParams.Get(QStringLiteral("PrintDateStr")) + QStringLiteral(" ") +
+                                QLocale().toString(When.date(), QLocale::ShortFormat),
+                            QStringLiteral("Sida %1 av %2"));
+}
+
+int PaintReportPages(QTextDocument& Doc, QPagedPaintDevice& Device, const QString& Left, const QString& Centre,
+                     const QString& Right, const QString& PageFormat) {
     QPainter P;
     if (!P.begin(&Device)) {
         throw EBVException("Rapporten kan inte skrivas ut: utskriften kunde inte startas.");
@@ -389,7 +399,6 @@ int TBuildingReport::Paint(QTextDocument& Doc, QPagedPaintDevice& Device, const 
     const double Scale = Dpi / 96.0;
     Doc.setPageSize(QSizeF(Body.width() / Scale, Body.height() / Scale));
     const int Pages = Doc.pageCount();
-    const QString Building = QString::fromStdString(FData.TableBuildings().FieldByName("ID").AsString());
     QFont Small(QStringLiteral("DejaVu Sans"));
     Small.setPointSizeF(7.5);
     for (int Page = 0; Page < Pages; ++Page) {
@@ -399,18 +408,15 @@ int TBuildingReport::Paint(QTextDocument& Doc, QPagedPaintDevice& Device, const 
         P.setFont(Small);
         P.setPen(QColor(0x40, 0x40, 0x40));
         const QRectF Head(0, 0, Paper.width(), Band - 2 * Mm);
-        P.drawText(Head, Qt::AlignLeft | Qt::AlignBottom, FParams.Get(QStringLiteral("PageHeaderInfoStr")));
-        P.drawText(Head, Qt::AlignHCenter | Qt::AlignBottom,
-                   FParams.Get(QStringLiteral("BuildingStr")) + QStringLiteral(": ") + Building);
-        P.drawText(Head, Qt::AlignRight | Qt::AlignBottom,
-                   FParams.Get(QStringLiteral("PrintDateStr")) + QStringLiteral(" ") +
-                       QLocale().toString(When.date(), QLocale::ShortFormat));
+        P.drawText(Head, Qt::AlignLeft | Qt::AlignBottom, Left);
+        P.drawText(Head, Qt::AlignHCenter | Qt::AlignBottom, Centre);
+        P.drawText(Head, Qt::AlignRight | Qt::AlignBottom, Right);
         P.setPen(QPen(QColor(0x80, 0x80, 0x80), 0.2 * Mm));
         P.drawLine(QPointF(0, Band - Mm), QPointF(Paper.width(), Band - Mm));
         P.drawLine(QPointF(0, Paper.height() - Band + Mm), QPointF(Paper.width(), Paper.height() - Band + Mm));
         P.setPen(QColor(0x40, 0x40, 0x40));
         P.drawText(QRectF(0, Paper.height() - Band + 2 * Mm, Paper.width(), Band - 2 * Mm),
-                   Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Sida %1 av %2").arg(Page + 1).arg(Pages));
+                   Qt::AlignHCenter | Qt::AlignTop, PageFormat.arg(Page + 1).arg(Pages));
         P.save();
         P.translate(Body.topLeft());
         P.scale(Scale, Scale);

@@ -22,6 +22,9 @@ inline constexpr int FoundationTab = 10200;
 inline constexpr int FoundationKind = 10201;
 inline constexpr int BuildingTab = 10300;
 inline constexpr int ResultTab = 10400;
+// The heat balance by part on the result tab, and the comparison window.
+inline constexpr int BalanceParts = 10410;
+inline constexpr int Compare = 10500;
 
 // The editors and their archives.
 inline constexpr int WindowEdit = 60008;

@@ -313,6 +313,8 @@ const std::vector<TFormHelp::TContext>& TFormHelp::Contexts() {
         {FoundationKind + 11, "ground-finland4.html"},
         {BuildingTab, "building.html"},
         {ResultTab, "result.html"},
+        {BalanceParts, "balance.html"},
+        {Compare, "balance.html#compare"},
         {WindowEdit, "editor-window.html"},
         {DoorEdit, "editor-door.html"},
         {WindowSelect, "archives.html#windows"},
