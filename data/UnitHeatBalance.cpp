@@ -84,8 +84,8 @@ TBuildingBalance ReadBuildingBalance(TDatabase& Db, const std::string& ID) {
         // The name without regard to case, the stored name first.
         TStatement B = Db.Prepare(
             "SELECT ID, BV_TRUE(CALCULATED), AREA, VENTTYPE, VOLUME, AIRCHANGESPERH, VENTUNIT, VSUP, VEX, "
-            "VSUPLSEK, VEXLSEK, VSUPLAREA, VEXLAREA, HEATEX, V50, FACADES, SHIELDING, TEMPERATURE, HEATUSAGE, "
-            "HEATLOSS FROM Buildings WHERE ID = ?1 COLLATE BVNOCASE ORDER BY ID = ?1 COLLATE BINARY DESC LIMIT 1");
+            "VSUPLSEK, VEXLSEK, VSUPLAREA, VEXLAREA, HEATEX, V50, FACADES, SHIELDING, TEMPERATURE, HEATUSAGE "
+            "FROM Buildings WHERE ID = ?1 COLLATE BVNOCASE ORDER BY ID = ?1 COLLATE BINARY DESC LIMIT 1");
         B.Bind(1, ID);
         if (!B.Step()) {
             throw EBVException("Byggnaden " + ID + " finns inte");
@@ -95,7 +95,6 @@ TBuildingBalance ReadBuildingBalance(TDatabase& Db, const std::string& ID) {
         R.FloorArea = Num(B.Column(2));
         In.Ti = Num(B.Column(17));
         R.HeatUsage = Num(B.Column(18));
-        R.TotalLoss = Num(B.Column(19));
         const VENTILATION V = VentilationOf(B);
         try {
             ClearMathFlags();
@@ -250,7 +249,8 @@ std::optional<double> CompareFigure(const TBuildingBalance& B, int Figure) {
     case cfLeakage:
         return Y.Losses[static_cast<size_t>(Figure - cfOuterWalls)].KWh;
     case cfTotalLoss:
-        return B.TotalLoss;
+        // The sum of the parts, as the balance's table shows it.
+        return Y.TotalLoss();
     case cfInternalGain:
         return Y.InternalGain;
     case cfSolarGain:

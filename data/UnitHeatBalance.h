@@ -17,7 +17,6 @@ struct TBuildingBalance {
     bool Calculated = false; // the stored CALCULATED flag
     double FloorArea = 0;    // AREA, m2
     double HeatUsage = 0;    // HEATUSAGE, kWh
-    double TotalLoss = 0;    // HEATLOSS, kWh
     THeatBalance Balance;
 
     // Calculated, and the stored results belong to the stored inputs.
@@ -49,7 +48,7 @@ enum TCompareFigure : int {
     cfFoundation,
     cfVentilation,
     cfLeakage,
-    cfTotalLoss,
+    cfTotalLoss,       // the sum of the losses by part
     cfInternalGain,    // gains, kWh
     cfSolarGain,
     cfUtilisedGains,

@@ -24,6 +24,12 @@ TBalanceChartTexts DefaultBalanceChartTexts() {
     return T;
 }
 
+TBalanceTableNames DefaultBalanceTableNames() {
+    return {QStringLiteral("Summa förluster"), QStringLiteral("Nyttjat tillskott"),
+            {QStringLiteral("mot norr"), QStringLiteral("mot söder"), QStringLiteral("mot väster"),
+             QStringLiteral("mot öster"), QStringLiteral("horisontella"), QStringLiteral("övriga riktningar")}};
+}
+
 TBalanceChartValues BalanceChartValues(const TBalancePeriod& Year) {
     TBalanceChartValues V;
     for (size_t L = 0; L < static_cast<size_t>(kBalanceLossCount); ++L) {
@@ -62,7 +68,7 @@ QColor SegmentColor(const QPalette& Palette, int Segment) {
     case bsInternal:
         return QColor::fromHslF(Warm, S, 0.50f);
     case bsSolar:
-        return QColor::fromHslF(std::fmod(Warm + 0.06f, 1.0f), S, 0.66f);
+        return QColor::fromHslF(std::fmod(Warm + 0.035f, 1.0f), S, 0.62f);
     default:
         return QColor::fromHslF(Warm, S * 0.6f, 0.78f);
     }
@@ -159,8 +165,15 @@ std::vector<TBalanceChartHit> PaintBalanceChart(QPainter& P, const QRectF& Area,
     const double TitleW = Area.width() / 2 - Gap / 2;
     P.drawText(QRectF(Area.left(), Area.top(), LeftX + BarW - Area.left(), LineH), Qt::AlignRight | Qt::AlignVCenter,
                QFontMetricsF(Bold).elidedText(Texts.Losses, Qt::ElideRight, TitleW));
-    P.drawText(QRectF(RightX, Area.top(), Area.right() - RightX, LineH), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetricsF(Bold).elidedText(Texts.Gains, Qt::ElideRight, TitleW));
+    // The other bar has no total under its title: a long title may take
+    // both lines.
+    const QRectF GainsTitle(RightX, Area.top(), Area.right() - RightX, 2 * LineH);
+    const QFontMetricsF BoldFM(Bold);
+    if (BoldFM.horizontalAdvance(Texts.Gains) <= GainsTitle.width()) {
+        P.drawText(GainsTitle.adjusted(0, 0, 0, -LineH), Qt::AlignLeft | Qt::AlignVCenter, Texts.Gains);
+    } else {
+        P.drawText(GainsTitle, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Texts.Gains);
+    }
     P.setFont(QFont(P.font()));
     QFont Normal = Bold;
     Normal.setBold(false);
@@ -376,8 +389,8 @@ void PaintCompareChart(QPainter& P, const QRectF& Area, const std::vector<TCompa
         P.drawText(QRectF(Area.left(), Yv - LineH / 2, PlotLeft - Area.left() - Pad, LineH),
                    Qt::AlignRight | Qt::AlignVCenter, L.toString(V, 'f', 0));
     }
-    P.drawText(QRectF(Area.left(), PlotTop - LineH, PlotLeft - Area.left() - Pad, LineH),
-               Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("kWh"));
+    P.drawText(QRectF(Area.left(), Y, PlotLeft - Area.left() - Pad, LineH), Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("kWh"));
 
     const double GroupW = (PlotRight - PlotLeft) / Count;
     const int N = std::max<int>(1, int(Buildings.size()));

@@ -42,6 +42,15 @@ struct TBalanceChartTexts {
 };
 // The built-in Swedish texts.
 TBalanceChartTexts DefaultBalanceChartTexts();
+// The further built-in Swedish names of the balance's table: the total
+// loss, the utilised gains, and the six orientations of the windows (the
+// last for other direction codes).
+struct TBalanceTableNames {
+    QString TotalLoss;
+    QString Utilised;
+    QStringList Orientations;
+};
+TBalanceTableNames DefaultBalanceTableNames();
 
 // The yearly values of the chart, in kWh.
 struct TBalanceChartValues {

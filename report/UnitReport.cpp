@@ -4,6 +4,8 @@
 #include "data/UnitBuildingData.h"
 #include "db/FileIO.h"
 #include "model/UnitConstructionObjects.h"
+#include "data/UnitHeatBalance.h"
+#include "report/BalanceChart.h"
 #include "report/ReportChart.h"
 #include "report/ReportTexts.h"
 #include "ui/bind/FieldFormat.h"
@@ -22,6 +24,7 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <optional>
 #include <filesystem>
 
 namespace mstch = kainjow::mustache;
@@ -133,6 +136,57 @@ mstch::data Constructions(TDataset& View, TDataset& AllLayers) {
         List.push_back(Item);
     }
     return List;
+}
+
+// The heat balance by part as the layout's rows: the losses (the windows by
+// orientation under theirs), the total, the gains (the sun by orientation),
+// the utilised gains and the heating. Fixed Swedish names, as every label
+// of the report.
+mstch::data BalanceRows(const THeatBalance& B) {
+    const bvreport::TBalanceChartTexts Names = bvreport::DefaultBalanceChartTexts();
+    const bvreport::TBalanceTableNames More = bvreport::DefaultBalanceTableNames();
+    const TBalancePeriod& Y = B.Year;
+    const double Total = Y.TotalLoss();
+    mstch::data Rows{mstch::data::type::list};
+    const auto Row = [&](const QString& Name, std::optional<double> H, double KWh, std::optional<double> Share,
+                         bool Sub, bool Sum) {
+        mstch::data R;
+        R.set("Name", Name.toStdString());
+        R.set("H", H ? ReportNumber(*H, 1).toStdString() : std::string());
+        R.set("KWh", ReportNumber(KWh, 0).toStdString());
+        R.set("Share", Share ? ReportNumber(*Share * 100, 1).toStdString() : std::string());
+        if (Sub) {
+            R.set("Sub", std::string("1"));
+        }
+        if (Sum) {
+            R.set("Total", std::string("1"));
+        }
+        Rows.push_back(R);
+    };
+    const auto Share = [&](double KWh) { return Total > 0 ? std::optional(KWh / Total) : std::nullopt; };
+    for (int L = 0; L < kBalanceLossCount; ++L) {
+        const TPartLoss& P = Y.Losses[size_t(L)];
+        Row(Names.Segments.value(L), P.H, P.KWh, Share(P.KWh), false, false);
+        if (L == blWindows) {
+            for (size_t O = 0; O <= size_t(kOrientationCount); ++O) {
+                if (Y.Windows[O].H != 0) {
+                    Row(More.Orientations.value(int(O)), Y.Windows[O].H, Y.Windows[O].KWh, Share(Y.Windows[O].KWh),
+                        true, false);
+                }
+            }
+        }
+    }
+    Row(More.TotalLoss, Y.TotalH(), Total, Share(Total), false, true);
+    Row(Names.Segments.value(bvreport::bsInternal), std::nullopt, Y.InternalGain, std::nullopt, false, false);
+    Row(Names.Segments.value(bvreport::bsSolar), std::nullopt, Y.SolarGain, std::nullopt, false, false);
+    for (size_t O = 0; O < size_t(kOrientationCount); ++O) {
+        if (Y.SolarByOrientation[O] != 0) {
+            Row(More.Orientations.value(int(O)), std::nullopt, Y.SolarByOrientation[O], std::nullopt, true, false);
+        }
+    }
+    Row(More.Utilised, std::nullopt, Y.UtilisedGains, Share(Y.UtilisedGains), false, false);
+    Row(Names.Segments.value(bvreport::bsHeating), std::nullopt, Y.Heating, Share(Y.Heating), false, true);
+    return Rows;
 }
 
 } // namespace
@@ -365,6 +419,24 @@ std::unique_ptr<QTextDocument> TBuildingReport::Build(const QString& LayoutPath,
     D.set("BVWindows", Rows(M.TableWindows()));
     D.set("BVDoors", Rows(M.TableDoors()));
     D.set("BVAllLayers", Rows(AllLayers));
+    // The heat balance by part, when the stored results belong to the rows.
+    std::optional<TBuildingBalance> Balance;
+    TDataset& Buildings = M.TableBuildings();
+    if (Buildings.Active() && !Buildings.IsEmpty()) {
+        try {
+            Balance = ReadBuildingBalance(M.Database(), Buildings.FieldByName("ID").AsString());
+        } catch (const EBVException&) {
+            // A building without its months has no balance to show.
+        }
+    }
+    mstch::data BalanceSection{mstch::data::type::list};
+    if (Balance && Balance->Current()) {
+        mstch::data Item;
+        Item.set("UM", ReportNumber(Balance->Balance.Envelope.MeanU(), 3).toStdString());
+        Item.set("Rows", BalanceRows(Balance->Balance));
+        BalanceSection.push_back(Item);
+    }
+    D.set("BVBalance", BalanceSection);
     const std::string Html = Template.render(D);
     if (!Template.is_valid()) {
         throw EBVException(("Rapportmallen " + LayoutPath + " kunde inte fyllas i: ").toStdString() +
@@ -389,6 +461,11 @@ std::unique_ptr<QTextDocument> TBuildingReport::Build(const QString& LayoutPath,
     if (Kind >= 0) {
         Doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("GroundBMP")),
                          bvreport::RenderGroundDrawing(Kind, 3.0));
+    }
+    if (Balance && Balance->Current()) {
+        Doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("ChartBalanceParts")),
+                         bvreport::RenderBalanceChart(bvreport::BalanceChartValues(Balance->Balance.Year),
+                                                      bvreport::DefaultBalanceChartTexts(), QSize(1140, 870), 3.0));
     }
     Doc->setHtml(QString::fromStdString(Html));
     return Doc;

@@ -31,9 +31,8 @@ constexpr int kValueRole = Qt::UserRole + 2; // the unrounded number of a cell
 // The built-in Swedish texts, in TBalanceView::TText order.
 QStringList BuiltInTexts() {
     QStringList T = DefaultBalanceChartTexts().Segments;
-    T << QStringLiteral("Summa förluster") << QStringLiteral("Nyttjat tillskott");
-    T << QStringLiteral("mot norr") << QStringLiteral("mot söder") << QStringLiteral("mot väster")
-      << QStringLiteral("mot öster") << QStringLiteral("horisontella") << QStringLiteral("övriga riktningar");
+    const TBalanceTableNames Names = DefaultBalanceTableNames();
+    T << Names.TotalLoss << Names.Utilised << Names.Orientations;
     T << QStringLiteral("Del") << QStringLiteral("H W/K") << QStringLiteral("kWh/år") << QStringLiteral("Andel");
     T << DefaultBalanceChartTexts().Losses << DefaultBalanceChartTexts().Gains;
     T << QStringLiteral("Byggnaden är inte beräknad. Beräkna den (F9) för att se var värmen tar vägen.");
