@@ -10,6 +10,9 @@
 //       changed, outside the measured time;
 //   bench_gui report BUILDING FILE
 //       the report of the building written as PDF;
+//   bench_gui compare ROUNDS
+//       the comparison window opened (shown and painted) on the four
+//       example buildings, from the command to the painted window;
 //   bench_gui language
 //       applying every installed language in turn through the language
 //       window (each apply sets every text of every window);
@@ -26,6 +29,8 @@
 #include "ui/Application.h"
 #include "ui/MessageBox.h"
 #include "ui/UnitMain.h"
+#include "ui/UnitCompare.h"
+#include "db/Database.h"
 #include "i18n/UnitTranslate.h"
 
 #include <QDateTime>
@@ -160,6 +165,50 @@ int Language() {
     return 0;
 }
 
+int Compare(int Rounds) {
+    TBraskvalla B;
+    if (!Started(B)) {
+        return 2;
+    }
+    TFormMain& Main = B.Main();
+    Main.resize(1280, 900);
+    Main.show();
+    QTest::qWaitForWindowExposed(&Main);
+    TFormCompare& W = *B.Dialogs().Compare;
+    QStringList Examples;
+    {
+        TStatement St = B.BuildingData().Database().Prepare(
+            "SELECT ID FROM Buildings WHERE ID LIKE 'Exempel%' ORDER BY ID LIMIT 4");
+        while (St.Step()) {
+            Examples << QString::fromStdString(std::get<std::string>(St.Column(0)));
+        }
+    }
+    if (Examples.size() < 4) {
+        std::fprintf(stderr, "four example buildings are needed\n");
+        return 3;
+    }
+    W.resize(1280, 900);
+    W.SetBuildings(Examples);
+    std::vector<double> Ms;
+    for (int R = 0; R < Rounds; ++R) {
+        const auto T0 = std::chrono::steady_clock::now();
+        Main.CompareBuildingsClick();
+        QApplication::processEvents(); // shown, read and painted
+        const auto T1 = std::chrono::steady_clock::now();
+        if (W.Balances().size() != 4) {
+            std::fprintf(stderr, "the window shows %zu buildings\n", W.Balances().size());
+            return 3;
+        }
+        Ms.push_back(std::chrono::duration<double, std::milli>(T1 - T0).count());
+        W.hide();
+        QApplication::processEvents();
+    }
+    std::sort(Ms.begin(), Ms.end());
+    std::printf("compare_open_ms median %.1f min %.1f max %.1f (%d rounds, 4 buildings)\n", Ms[Ms.size() / 2],
+                Ms.front(), Ms.back(), Rounds);
+    return 0;
+}
+
 } // namespace
 
 int main(int Argc, char** Argv) {
@@ -171,6 +220,9 @@ int main(int Argc, char** Argv) {
     }
     if (Mode == "language") {
         return Language();
+    }
+    if (Mode == "compare" && Argc > 2) {
+        return Compare(std::atoi(Argv[2]));
     }
     if (Mode == "calculate" && Argc > 3) {
         return Calculate(Argv[2], std::atoi(Argv[3]), Argc > 4 && std::string(Argv[4]) == "layers");
