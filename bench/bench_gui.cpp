@@ -30,6 +30,7 @@
 #include "ui/MessageBox.h"
 #include "ui/UnitMain.h"
 #include "ui/UnitCompare.h"
+#include "data/UnitHeatBalance.h"
 #include "db/Database.h"
 #include "i18n/UnitTranslate.h"
 
@@ -135,6 +136,26 @@ int Calculate(const std::string& Building, int Rounds, bool Layers) {
     std::sort(Ms.begin(), Ms.end());
     std::printf("calculate_ms median %.1f min %.1f max %.1f (%d rounds%s)\n", Ms[Ms.size() / 2], Ms.front(),
                 Ms.back(), Rounds, Layers ? ", every layer changed" : "");
+    if (qEnvironmentVariableIsSet("BV_BENCH_PHASES")) {
+        // The heat balance by part alone: read, divided, shown and painted.
+        std::vector<double> Balance;
+        for (int R = 0; R < Rounds; ++R) {
+            const auto T0 = std::chrono::steady_clock::now();
+            Main.RefreshBalance();
+            QApplication::processEvents();
+            Balance.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - T0).count());
+        }
+        std::sort(Balance.begin(), Balance.end());
+        std::printf("  of which the balance by part: median %.1f ms\n", Balance[Balance.size() / 2]);
+        std::vector<double> Read;
+        for (int R = 0; R < Rounds; ++R) {
+            const auto T0 = std::chrono::steady_clock::now();
+            ReadBuildingBalance(Data.Database(), Building);
+            Read.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - T0).count());
+        }
+        std::sort(Read.begin(), Read.end());
+        std::printf("  of which reading and dividing it: median %.2f ms\n", Read[Read.size() / 2]);
+    }
     return 0;
 }
 

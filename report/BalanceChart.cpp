@@ -420,7 +420,7 @@ QImage RenderCompareChart(const std::vector<TCompareChartBuilding>& Buildings, c
     Image.fill(Qt::white);
     QPainter P(&Image);
     QFont F(QStringLiteral("DejaVu Sans"));
-    F.setPixelSize(static_cast<int>(std::lround(12 * Scale)));
+    F.setPixelSize(static_cast<int>(std::lround(11 * Scale))); // eight categories under the bars
     P.setFont(F);
     const QPalette Light = ReportPalette();
     const double M = 6 * Scale;

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 using namespace bvreport;
 
@@ -222,6 +223,90 @@ bool TBalanceView::SetListText(int Index, const QString& Text) {
     return true;
 }
 
+namespace {
+
+// A row of the table with the rows under it.
+struct TRowSpec {
+    QString Name;
+    int Segment = -1;
+    std::optional<double> H;
+    double KWh = 0;
+    std::optional<double> Share; // percent
+    bool Bold = false;
+    std::vector<TRowSpec> Children;
+};
+
+// True when the rows under Parent are named as Rows are, all the way down.
+bool SameShape(const QStandardItem* Parent, const std::vector<TRowSpec>& Rows) {
+    if (Parent->rowCount() != int(Rows.size())) {
+        return false;
+    }
+    for (size_t R = 0; R < Rows.size(); ++R) {
+        const QStandardItem* N = Parent->child(int(R), 0);
+        if (N->text() != Rows[R].Name || !SameShape(N, Rows[R].Children)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SetCell(QStandardItem* I, const std::optional<double>& V, int Decimals, const QString& Suffix = QString()) {
+    const QString Text = V ? Fixed(*V, Decimals, false) + Suffix : QString();
+    if (I->text() != Text) {
+        I->setText(Text);
+    }
+    const QVariant Data = V ? QVariant(*V) : QVariant();
+    if (I->data(kValueRole) != Data) {
+        I->setData(Data, kValueRole);
+    }
+}
+
+void SetCells(const QList<QStandardItem*>& Items, const TRowSpec& Row) {
+    SetCell(Items[1], Row.H, 1);
+    SetCell(Items[2], Row.KWh, 0);
+    SetCell(Items[3], Row.Share, 0, QStringLiteral("\u00a0%"));
+}
+
+// Updates the numbers of rows of the same shape in place: the rows opened
+// by the user stay open, and nothing is built anew.
+void Update(QStandardItem* Parent, const std::vector<TRowSpec>& Rows) {
+    for (size_t R = 0; R < Rows.size(); ++R) {
+        QList<QStandardItem*> Items;
+        for (int C = 0; C < 4; ++C) {
+            Items << Parent->child(int(R), C);
+        }
+        SetCells(Items, Rows[R]);
+        Update(Items[0], Rows[R].Children);
+    }
+}
+
+void Append(QStandardItem* Parent, const std::vector<TRowSpec>& Rows, const QFont& Font) {
+    for (const TRowSpec& Row : Rows) {
+        QList<QStandardItem*> Items{new QStandardItem(Row.Name)};
+        for (int C = 1; C < 4; ++C) {
+            auto* I = new QStandardItem;
+            I->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            Items << I;
+        }
+        if (Row.Segment >= 0) {
+            Items[0]->setData(Row.Segment, kSegmentRole);
+        }
+        QFont F = Font;
+        F.setBold(Row.Bold);
+        for (QStandardItem* I : Items) {
+            I->setToolTip(Row.Name);
+            if (Row.Bold) {
+                I->setFont(F);
+            }
+        }
+        SetCells(Items, Row);
+        Parent->appendRow(Items);
+        Append(Items[0], Row.Children, Font);
+    }
+}
+
+} // namespace
+
 void TBalanceView::Rebuild() {
     // A balance whose results no longer belong to the rows is not shown.
     const bool Show = FBalance && FBalance->Calculated && FBalance->Balance.Consistent();
@@ -229,76 +314,65 @@ void TBalanceView::Rebuild() {
     FNote->setVisible(Show && !FCalculated);
     FChart->SetValues(Show ? std::optional(BalanceChartValues(FBalance->Balance.Year)) : std::nullopt, ChartTexts());
 
-    QStringList Heads = FTexts.mid(txColumns, 4);
-    FModel->clear();
-    FModel->setHorizontalHeaderLabels(Heads);
-    for (int C = 1; C < 4; ++C) {
-        FModel->horizontalHeaderItem(C)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const QStringList Heads = FTexts.mid(txColumns, 4);
+    bool SameHeads = FModel->columnCount() == 4;
+    for (int C = 0; SameHeads && C < 4; ++C) {
+        SameHeads = FModel->horizontalHeaderItem(C) != nullptr && FModel->horizontalHeaderItem(C)->text() == Heads[C];
+    }
+    if (!SameHeads) {
+        FModel->setHorizontalHeaderLabels(Heads);
+        for (int C = 1; C < 4; ++C) {
+            FModel->horizontalHeaderItem(C)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        FTable->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int C = 1; C < 4; ++C) {
+            FTable->header()->setSectionResizeMode(C, QHeaderView::ResizeToContents);
+        }
     }
     FTable->setEnabled(Show);
     if (!Show) {
+        FModel->removeRows(0, FModel->rowCount());
         return;
     }
     const TBalancePeriod& Y = FBalance->Balance.Year;
     const double Total = Y.TotalLoss();
-    const auto Cell = [](const std::optional<double>& V, int Decimals, const QString& Suffix = QString()) {
-        auto* I = new QStandardItem(V ? Fixed(*V, Decimals, false) + Suffix : QString());
-        I->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (V) {
-            I->setData(*V, kValueRole);
-        }
-        return I;
-    };
-    const auto Line = [&](QStandardItem* Parent, const QString& Name, int Segment, std::optional<double> H,
-                          double KWh, std::optional<double> Share, bool Bold = false) {
-        auto* N = new QStandardItem(Name);
-        if (Segment >= 0) {
-            N->setData(Segment, kSegmentRole);
-        }
-        QList<QStandardItem*> Items{N, Cell(H, 1), Cell(KWh, 0), Cell(Share ? std::optional(*Share * 100) : std::nullopt, 0,
-                                                                    QStringLiteral("\u00a0%"))};
-        if (Bold) {
-            for (QStandardItem* I : Items) {
-                QFont F = FTable->font();
-                F.setBold(true);
-                I->setFont(F);
-            }
-        }
-        for (QStandardItem* I : Items) {
-            I->setToolTip(Name);
-        }
-        Parent->appendRow(Items);
-        return N;
-    };
-    QStandardItem* Root = FModel->invisibleRootItem();
-    const auto Share = [&](double KWh) { return Total > 0 ? std::optional(KWh / Total) : std::optional(0.0); };
+    const auto Share = [&](double KWh) { return std::optional(Total > 0 ? KWh / Total * 100 : 0.0); };
+    std::vector<TRowSpec> Rows;
     for (int L = 0; L < kBalanceLossCount; ++L) {
         const TPartLoss& Part = Y.Losses[size_t(L)];
-        QStandardItem* N = Line(Root, FTexts.value(txSegments + L), L, Part.H, Part.KWh, Share(Part.KWh));
+        TRowSpec Row{FTexts.value(txSegments + L), L, Part.H, Part.KWh, Share(Part.KWh), false, {}};
         if (L == blWindows) {
             // The orientations that have windows.
             for (size_t O = 0; O <= size_t(kOrientationCount); ++O) {
                 if (Y.Windows[O].H != 0 || Y.Windows[O].KWh != 0) {
-                    Line(N, FTexts.value(txOrientations + int(O)), blWindows, Y.Windows[O].H, Y.Windows[O].KWh,
-                         Share(Y.Windows[O].KWh));
+                    Row.Children.push_back({FTexts.value(txOrientations + int(O)), blWindows, Y.Windows[O].H,
+                                            Y.Windows[O].KWh, Share(Y.Windows[O].KWh), false, {}});
                 }
             }
         }
+        Rows.push_back(Row);
     }
-    Line(Root, FTexts.value(txTotalLoss), -1, Y.TotalH(), Total, Total > 0 ? std::optional(1.0) : std::nullopt, true);
-    Line(Root, FTexts.value(txSegments + int(bsInternal)), bsInternal, std::nullopt, Y.InternalGain, std::nullopt);
-    QStandardItem* Sun = Line(Root, FTexts.value(txSegments + int(bsSolar)), bsSolar, std::nullopt, Y.SolarGain, std::nullopt);
+    Rows.push_back({FTexts.value(txTotalLoss), -1, Y.TotalH(), Total,
+                    Total > 0 ? std::optional(100.0) : std::nullopt, true, {}});
+    Rows.push_back({FTexts.value(txSegments + int(bsInternal)), bsInternal, std::nullopt, Y.InternalGain,
+                    std::nullopt, false, {}});
+    TRowSpec Sun{FTexts.value(txSegments + int(bsSolar)), bsSolar, std::nullopt, Y.SolarGain, std::nullopt, false, {}};
     for (size_t O = 0; O < size_t(kOrientationCount); ++O) {
         if (Y.SolarByOrientation[O] != 0) {
-            Line(Sun, FTexts.value(txOrientations + int(O)), bsSolar, std::nullopt, Y.SolarByOrientation[O],
-                 std::nullopt);
+            Sun.Children.push_back({FTexts.value(txOrientations + int(O)), bsSolar, std::nullopt,
+                                    Y.SolarByOrientation[O], std::nullopt, false, {}});
         }
     }
-    Line(Root, FTexts.value(txUtilised), -1, std::nullopt, Y.UtilisedGains, Share(Y.UtilisedGains));
-    Line(Root, FTexts.value(txSegments + int(bsHeating)), bsHeating, std::nullopt, Y.Heating, Share(Y.Heating), true);
-    FTable->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int C = 1; C < 4; ++C) {
-        FTable->header()->setSectionResizeMode(C, QHeaderView::ResizeToContents);
+    Rows.push_back(Sun);
+    Rows.push_back({FTexts.value(txUtilised), -1, std::nullopt, Y.UtilisedGains, Share(Y.UtilisedGains), false, {}});
+    Rows.push_back({FTexts.value(txSegments + int(bsHeating)), bsHeating, std::nullopt, Y.Heating, Share(Y.Heating),
+                    true, {}});
+    QStandardItem* Root = FModel->invisibleRootItem();
+    if (SameShape(Root, Rows)) {
+        Update(Root, Rows);
+    } else {
+        FModel->removeRows(0, FModel->rowCount());
+        Append(Root, Rows, FTable->font());
     }
 }
 

@@ -181,6 +181,21 @@ int main(int Argc, char** Argv) {
             D.Compare->grab().save(QStringLiteral("%1/compare-%2x%3.png").arg(Out).arg(S.width()).arg(S.height()));
             ++Written;
         }
+        // Its printout's first page, as the report's pages are laid out.
+        std::unique_ptr<QTextDocument> Print = D.Compare->PrintDocument();
+        const QSizeF Page(177 / 25.4 * 96, 253 / 25.4 * 96);
+        Print->setPageSize(Page);
+        QImage Image((Page * 2).toSize(), QImage::Format_RGB32);
+        Image.fill(Qt::white);
+        QPainter P(&Image);
+        P.scale(2, 2);
+        QAbstractTextDocumentLayout::PaintContext Ctx;
+        Ctx.clip = QRectF(QPointF(0, 0), Page);
+        P.setClipRect(Ctx.clip);
+        Print->documentLayout()->draw(&P, Ctx);
+        P.end();
+        Image.save(QStringLiteral("%1/compare-print.png").arg(Out));
+        ++Written;
         D.Compare->hide();
         Settle();
     }
