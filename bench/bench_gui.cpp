@@ -31,6 +31,7 @@
 #include "ui/UnitMain.h"
 #include "ui/UnitCompare.h"
 #include "data/UnitHeatBalance.h"
+#include "ui/BalanceView.h"
 #include "db/Database.h"
 #include "i18n/UnitTranslate.h"
 
@@ -139,7 +140,12 @@ int Calculate(const std::string& Building, int Rounds, bool Layers) {
     if (qEnvironmentVariableIsSet("BV_BENCH_PHASES")) {
         // The heat balance by part alone: read, divided, shown and painted.
         std::vector<double> Balance;
+        auto* View = Main.findChild<TBalanceView*>(QStringLiteral("BalancePartsView"));
         for (int R = 0; R < Rounds; ++R) {
+            // As after a calculation: from the request to calculate to the
+            // balance of the new results.
+            View->SetBalance(std::nullopt, false);
+            QApplication::processEvents();
             const auto T0 = std::chrono::steady_clock::now();
             Main.RefreshBalance();
             QApplication::processEvents();

@@ -226,18 +226,18 @@ bool TBalanceView::SetListText(int Index, const QString& Text) {
 namespace {
 
 // A row of the table with the rows under it.
-struct TRowSpec {
+struct TTableRow {
     QString Name;
     int Segment = -1;
     std::optional<double> H;
     double KWh = 0;
     std::optional<double> Share; // percent
     bool Bold = false;
-    std::vector<TRowSpec> Children;
+    std::vector<TTableRow> Children;
 };
 
 // True when the rows under Parent are named as Rows are, all the way down.
-bool SameShape(const QStandardItem* Parent, const std::vector<TRowSpec>& Rows) {
+bool SameShape(const QStandardItem* Parent, const std::vector<TTableRow>& Rows) {
     if (Parent->rowCount() != int(Rows.size())) {
         return false;
     }
@@ -261,7 +261,7 @@ void SetCell(QStandardItem* I, const std::optional<double>& V, int Decimals, con
     }
 }
 
-void SetCells(const QList<QStandardItem*>& Items, const TRowSpec& Row) {
+void SetCells(const QList<QStandardItem*>& Items, const TTableRow& Row) {
     SetCell(Items[1], Row.H, 1);
     SetCell(Items[2], Row.KWh, 0);
     SetCell(Items[3], Row.Share, 0, QStringLiteral("\u00a0%"));
@@ -269,7 +269,7 @@ void SetCells(const QList<QStandardItem*>& Items, const TRowSpec& Row) {
 
 // Updates the numbers of rows of the same shape in place: the rows opened
 // by the user stay open, and nothing is built anew.
-void Update(QStandardItem* Parent, const std::vector<TRowSpec>& Rows) {
+void Update(QStandardItem* Parent, const std::vector<TTableRow>& Rows) {
     for (size_t R = 0; R < Rows.size(); ++R) {
         QList<QStandardItem*> Items;
         for (int C = 0; C < 4; ++C) {
@@ -280,8 +280,8 @@ void Update(QStandardItem* Parent, const std::vector<TRowSpec>& Rows) {
     }
 }
 
-void Append(QStandardItem* Parent, const std::vector<TRowSpec>& Rows, const QFont& Font) {
-    for (const TRowSpec& Row : Rows) {
+void Append(QStandardItem* Parent, const std::vector<TTableRow>& Rows, const QFont& Font) {
+    for (const TTableRow& Row : Rows) {
         QList<QStandardItem*> Items{new QStandardItem(Row.Name)};
         for (int C = 1; C < 4; ++C) {
             auto* I = new QStandardItem;
@@ -337,10 +337,10 @@ void TBalanceView::Rebuild() {
     const TBalancePeriod& Y = FBalance->Balance.Year;
     const double Total = Y.TotalLoss();
     const auto Share = [&](double KWh) { return std::optional(Total > 0 ? KWh / Total * 100 : 0.0); };
-    std::vector<TRowSpec> Rows;
+    std::vector<TTableRow> Rows;
     for (int L = 0; L < kBalanceLossCount; ++L) {
         const TPartLoss& Part = Y.Losses[size_t(L)];
-        TRowSpec Row{FTexts.value(txSegments + L), L, Part.H, Part.KWh, Share(Part.KWh), false, {}};
+        TTableRow Row{FTexts.value(txSegments + L), L, Part.H, Part.KWh, Share(Part.KWh), false, {}};
         if (L == blWindows) {
             // The orientations that have windows.
             for (size_t O = 0; O <= size_t(kOrientationCount); ++O) {
@@ -356,7 +356,7 @@ void TBalanceView::Rebuild() {
                     Total > 0 ? std::optional(100.0) : std::nullopt, true, {}});
     Rows.push_back({FTexts.value(txSegments + int(bsInternal)), bsInternal, std::nullopt, Y.InternalGain,
                     std::nullopt, false, {}});
-    TRowSpec Sun{FTexts.value(txSegments + int(bsSolar)), bsSolar, std::nullopt, Y.SolarGain, std::nullopt, false, {}};
+    TTableRow Sun{FTexts.value(txSegments + int(bsSolar)), bsSolar, std::nullopt, Y.SolarGain, std::nullopt, false, {}};
     for (size_t O = 0; O < size_t(kOrientationCount); ++O) {
         if (Y.SolarByOrientation[O] != 0) {
             Sun.Children.push_back({FTexts.value(txOrientations + int(O)), bsSolar, std::nullopt,
