@@ -388,9 +388,7 @@ void TFormMain::RefreshView() {
     for (TEnergyPanel* P : FEnergyPanels) {
         P->SetCurrent(Calculated);
     }
-    for (QWidget* R : FGroundResults) {
-        R->setEnabled(Calculated);
-    }
+    RefreshGroundResults();
     FPages->tabBar()->setTabTextColor(3, Calculated ? TEnergyPanel::Navy() : TEnergyPanel::Red());
     Action("IBEAntialiasButtonCalc")->setEnabled(!Calculated);
     Action("SaveCalc")->setEnabled(FData->IsModified());

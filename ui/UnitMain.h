@@ -163,7 +163,7 @@ private:
     QWidget* CreateGeneralTab();
     QWidget* CreateResultTab();
     QWidget* CreateGroundPage(int Kind);
-    QWidget* CreateGroundResults(QWidget* Page, int Kind);
+    QWidget* CreateGroundResults(QWidget* Parent);
 
 public:
     // The texts the language files do not reach that follow the interface
@@ -208,8 +208,11 @@ private:
     QComboBox* FFacades = nullptr;
     QComboBox* FGroundType = nullptr;
     QStackedWidget* FGroundPages = nullptr;
-    // The result panels of the foundation pages, greyed while not calculated.
-    std::vector<QWidget*> FGroundResults;
+    // The foundation's results beside the choice of kind, greyed while not
+    // calculated.
+    QLabel* FGroundResult = nullptr;
+    QString FLanguageCode; // of the interface: "sv", "en", "fi"; "" for the built-in texts
+    void RefreshGroundResults();
     QStackedWidget* FFlowPanels = nullptr;
     QStackedWidget* FGainPanels = nullptr;
     std::array<QComboBox*, 4> FWallThickness{}; // pages 8..11
