@@ -118,14 +118,7 @@ void EditOrAppend(TDataset& T, const std::vector<std::string>& Columns,
 // The texts that say why a member cannot be calculated, in the words of the
 // input pages.
 
-// A number as the pages show it: decimal comma, no trailing zeros.
-std::string Number(double V) {
-    char Buf[32];
-    std::snprintf(Buf, sizeof Buf, "%g", V);
-    std::string S = Buf;
-    std::replace(S.begin(), S.end(), '.', ',');
-    return S;
-}
+std::string Number(double V) { return PageNumber(V); }
 
 // "a", "a och b", "a, b och c".
 std::string JoinAnd(const std::vector<std::string>& Parts) {
@@ -540,38 +533,38 @@ void TGroundObject::SetBuilding(const std::string& ID) {
     }
 }
 
-double TGroundObject::MeanU(const TComponentList& Group, double& TotalArea) {
+namespace {
+
+// The area-weighted running mean of Of(construction) over a group, its area
+// into TotalArea. A construction without area adds no weight wherever it
+// stands in the list; the running mean would otherwise divide 0 by 0 when it
+// comes first.
+template <class Fn> double AreaWeightedMean(const TComponentList& Group, double& TotalArea, const char* What, Fn&& Of) {
     long double S = 0;
     long double M = 0;
     for (const auto& C : Group) {
         const long double A = C->GetArea();
-        // A construction without area adds no weight wherever it stands in
-        // the list; the running mean would otherwise divide 0 by 0 when it
-        // comes first.
         if (A == 0) {
             continue;
         }
-        M = Checked((A * C->GetUValue() + S * M) / (A + S), "medel-U-värde");
+        M = Checked((A * Of(*C) + S * M) / (A + S), What);
         S = Checked(S + A, "area");
     }
     TotalArea = static_cast<double>(S);
     return static_cast<double>(M);
 }
 
+} // namespace
+
+double TGroundObject::MeanU(const TComponentList& Group, double& TotalArea) {
+    return AreaWeightedMean(Group, TotalArea, "medel-U-värde",
+                            [](const TLayeredComponent& C) -> long double { return C.GetUValue(); });
+}
+
 double TGroundObject::MeanLayerConductance(const TComponentList& Group, double& TotalArea) {
-    long double S = 0;
-    long double M = 0;
-    for (const auto& C : Group) {
-        const long double A = C->GetArea();
-        if (A == 0) {
-            continue;
-        }
-        const long double G = Checked(1.0L / C->GetLayerResistance(), "skiktens värmegenomgångskoefficient");
-        M = Checked((A * G + S * M) / (A + S), "medelvärde");
-        S = Checked(S + A, "area");
-    }
-    TotalArea = static_cast<double>(S);
-    return static_cast<double>(M);
+    return AreaWeightedMean(Group, TotalArea, "medelvärde", [](const TLayeredComponent& C) -> long double {
+        return Checked(1.0L / C.GetLayerResistance(), "skiktens värmegenomgångskoefficient");
+    });
 }
 
 double TGroundObject::LoadScaled(TDataset& T, const char* Column, double Scale) {
