@@ -3,10 +3,10 @@
 #include "calc/ISO13786Lib.h"
 #include "calc/MathError.h"
 #include "db/Dataset.h"
+#include "model/GroundKinds.h"
 #include "model/InputLimits.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -22,12 +22,6 @@ const char* const kComponentTypeGroundSlab = "GroundSlab";
 const char* const kComponentTypeGroundWall = "GroundWall";
 
 namespace {
-
-constexpr std::array<const char*, kGroundTypeCount> kGroundKeys = {
-    "Slab",           "LowDensityWall",  "SlabVerticalInsulation", "SlabHorizontalInsulation",
-    "SuspendedFloor", "HeatedCellar",    "AlbaSlab",               "AlbaCrawlSpace",
-    "FinlandVertical1", "FinlandVertical2", "FinlandSuspended1",   "FinlandHeatedCellar1",
-};
 
 // Surface resistances the building gives its constructions, m2 K/W.
 constexpr double kRsiWallRoof = 0.13;
@@ -124,14 +118,7 @@ void EditOrAppend(TDataset& T, const std::vector<std::string>& Columns,
 // The texts that say why a member cannot be calculated, in the words of the
 // input pages.
 
-// A number as the pages show it: decimal comma, no trailing zeros.
-std::string Number(double V) {
-    char Buf[32];
-    std::snprintf(Buf, sizeof Buf, "%g", V);
-    std::string S = Buf;
-    std::replace(S.begin(), S.end(), '.', ',');
-    return S;
-}
+std::string Number(double V) { return PageNumber(V); }
 
 // "a", "a och b", "a, b och c".
 std::string JoinAnd(const std::vector<std::string>& Parts) {
@@ -201,21 +188,32 @@ bool StoredResultsCurrent(TDataset& Buildings) {
     return !Method.IsNull() && Method.AsInteger() == kCalcMethodVersion;
 }
 
+TFoundationSpace FoundationSpaceOf(int Kind) {
+    return Kind >= 0 && Kind < kGroundTypeCount ? GroundKindOf(Kind).Space : TFoundationSpace::Ground;
+}
+
+TSurfaceResistances FoundationSurfaceResistances(TFoundationSpace Space, const std::string& ComponentType) {
+    if (SameText(ComponentType, kComponentTypeGroundFloor)) {
+        // A suspended floor, or the floor above a basement: air on both sides.
+        return {kRsFloorAir, kRsFloorAir};
+    }
+    if (SameText(ComponentType, kComponentTypeGroundWall)) {
+        return {kRsWallAir, Space == TFoundationSpace::CrawlSpace ? kRsOutdoor : kRsGround};
+    }
+    // A slab: on the ground, with room, basement or crawl-space air above.
+    return {kRsFloorAir, kRsGround};
+}
+
 int GroundTypeFromKey(const std::string& Key) {
-    for (int K = 0; K < kGroundTypeCount; ++K) {
-        if (SameText(Key, kGroundKeys[static_cast<size_t>(K)])) {
-            return K;
+    for (const TGroundKind& K : GroundKinds()) {
+        if (SameText(Key, K.Key)) {
+            return K.Kind;
         }
     }
     return -1;
 }
 
-const char* GroundTypeKey(int Kind) {
-    if (Kind < 0 || Kind >= kGroundTypeCount) {
-        throw EBVException("Okänd grundtyp: " + std::to_string(Kind));
-    }
-    return kGroundKeys[static_cast<size_t>(Kind)];
-}
+const char* GroundTypeKey(int Kind) { return GroundKindOf(Kind).Key; }
 
 // ===========================================================================
 // TLayer
@@ -535,38 +533,38 @@ void TGroundObject::SetBuilding(const std::string& ID) {
     }
 }
 
-double TGroundObject::MeanU(const TComponentList& Group, double& TotalArea) {
+namespace {
+
+// The area-weighted running mean of Of(construction) over a group, its area
+// into TotalArea. A construction without area adds no weight wherever it
+// stands in the list; the running mean would otherwise divide 0 by 0 when it
+// comes first.
+template <class Fn> double AreaWeightedMean(const TComponentList& Group, double& TotalArea, const char* What, Fn&& Of) {
     long double S = 0;
     long double M = 0;
     for (const auto& C : Group) {
         const long double A = C->GetArea();
-        // A construction without area adds no weight wherever it stands in
-        // the list; the running mean would otherwise divide 0 by 0 when it
-        // comes first.
         if (A == 0) {
             continue;
         }
-        M = Checked((A * C->GetUValue() + S * M) / (A + S), "medel-U-värde");
+        M = Checked((A * Of(*C) + S * M) / (A + S), What);
         S = Checked(S + A, "area");
     }
     TotalArea = static_cast<double>(S);
     return static_cast<double>(M);
 }
 
+} // namespace
+
+double TGroundObject::MeanU(const TComponentList& Group, double& TotalArea) {
+    return AreaWeightedMean(Group, TotalArea, "medel-U-värde",
+                            [](const TLayeredComponent& C) -> long double { return C.GetUValue(); });
+}
+
 double TGroundObject::MeanLayerConductance(const TComponentList& Group, double& TotalArea) {
-    long double S = 0;
-    long double M = 0;
-    for (const auto& C : Group) {
-        const long double A = C->GetArea();
-        if (A == 0) {
-            continue;
-        }
-        const long double G = Checked(1.0L / C->GetLayerResistance(), "skiktens värmegenomgångskoefficient");
-        M = Checked((A * G + S * M) / (A + S), "medelvärde");
-        S = Checked(S + A, "area");
-    }
-    TotalArea = static_cast<double>(S);
-    return static_cast<double>(M);
+    return AreaWeightedMean(Group, TotalArea, "medelvärde", [](const TLayeredComponent& C) -> long double {
+        return Checked(1.0L / C.GetLayerResistance(), "skiktens värmegenomgångskoefficient");
+    });
 }
 
 double TGroundObject::LoadScaled(TDataset& T, const char* Column, double Scale) {
@@ -597,8 +595,11 @@ TDataset& TGroundObject::GroundRow() {
     return T;
 }
 
-void TGroundObject::LoadGroup(TDataset* Table, TDataset* LayerTable, TComponentList& Group, double Rsi,
-                              double Rse) {
+void TGroundObject::LoadGroup(TDataset* Table, TDataset* LayerTable, TComponentList& Group, TFoundationSpace Space,
+                              const char* ComponentType) {
+    const TSurfaceResistances Rs = FoundationSurfaceResistances(Space, ComponentType);
+    const double Rsi = Rs.Inside;
+    const double Rse = Rs.Outside;
     TDataset& T = Need(Table, "husgrundens konstruktioner");
     T.First();
     Group.clear();
@@ -631,37 +632,10 @@ const std::vector<std::string>& GroundResultColumns() {
 }
 
 std::vector<TGroundQuantity> GroundResultQuantities(int Kind) {
-    const TGroundQuantity U = {"U", "UVALUE", "W/(m²·K)", "Husgrundens U-värde enligt ISO 13370, mot den area det gäller"};
-    const TGroundQuantity B = {"B′", "BPRIME", "m", "Golvets karakteristiska mått B′ = A / (P/2)"};
-    const TGroundQuantity Dt = {"dt", "DT", "m", "Golvets ekvivalenta tjocklek"};
-    switch (Kind) {
-    case Slab:
-        return {U, B, Dt, {"U0", "U0", "W/(m²·K)", "U-värde utan kantisolering"}};
-    case LowDensityWall:
-    case SlabVerticalInsulation:
-    case SlabHorizontalInsulation:
-    case AlbaSlab:
-    case FinlandVertical1:
-    case FinlandVertical2:
-        return {U, B, Dt, {"U0", "U0", "W/(m²·K)", "U-värde utan kantisolering"},
-                {"ΔΨ", "DPSI", "W/(m·K)", "Kantisoleringens korrektion av den linjära värmegenomgångskoefficienten"}};
-    case SuspendedFloor:
-    case AlbaCrawlSpace:
-    case FinlandSuspended1:
-        return {U, B, {"dg", "DG", "m", "Ekvivalent tjocklek av marken under krypgrunden"},
-                {"Ug", "UG", "W/(m²·K)", "U-värde från krypgrunden genom marken"},
-                {"Ux", "UX", "W/(m²·K)", "Ekvivalent U-värde för krypgrundens väggar och ventilation"},
-                {"Uf", "UF", "W/(m²·K)", "Bjälklagets U-värde, rumsluft till krypgrundsluft"},
-                {"Uw", "UWALL", "W/(m²·K)", "Krypgrundsväggarnas U-värde, krypgrundsluft till uteluft"}};
-    case HeatedCellar:
-    case FinlandHeatedCellar1:
-        return {U, B, {"dt", "DT", "m", "Källargolvets ekvivalenta tjocklek"},
-                {"dw", "DW", "m", "Källarväggarnas ekvivalenta tjocklek"},
-                {"Ubf", "UBF", "W/(m²·K)", "Källargolvets U-värde"},
-                {"Ubw", "UBW", "W/(m²·K)", "Källarväggarnas U-värde under mark"}};
-    default:
+    if (Kind < 0 || Kind >= kGroundTypeCount) {
         return {};
     }
+    return GroundKindOf(Kind).Results;
 }
 
 void TGroundObject::WriteResults(TDataset& T) const {
@@ -779,7 +753,7 @@ double SumInnerCapacity(const TComponentList& Group) {
 
 void TSlabonGround::Load() {
     LoadSlabColumns(GroundRow(), *this, *this, FSoilName, FKindKey);
-    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, kRsFloorAir, kRsGround);
+    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, Space(), kComponentTypeGroundSlab);
 }
 
 void TSlabonGround::Store() {
@@ -815,7 +789,7 @@ void TSlabHorizontal::Load() {
     TDataset& T = GroundRow();
     LoadSlabColumns(T, *this, *this, FSoilName, FKindKey);
     LoadEdgeColumns(T, *this, *this);
-    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, kRsFloorAir, kRsGround);
+    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, Space(), kComponentTypeGroundSlab);
 }
 
 void TSlabHorizontal::Store() {
@@ -857,7 +831,7 @@ void TSlabVertical::Load() {
     if (SameText(FKindKey, "LowDensityWall")) {
         dn = w;
     }
-    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, kRsFloorAir, kRsGround);
+    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, Space(), kComponentTypeGroundSlab);
 }
 
 void TSlabVertical::Store() {
@@ -995,9 +969,9 @@ void TSuspendedFloor::Load() {
     // The floor has room air above and crawl-space air below; the walls
     // crawl-space air inside and outdoor air outside; the slab at the base
     // crawl-space air above and the ground below.
-    LoadGroup(FFloorTable, FFloorLayerTable, FFloors, kRsFloorAir, kRsFloorAir);
-    LoadGroup(FWallTable, FWallLayerTable, FWalls, kRsWallAir, kRsOutdoor);
-    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, kRsFloorAir, kRsGround);
+    LoadGroup(FFloorTable, FFloorLayerTable, FFloors, Space(), kComponentTypeGroundFloor);
+    LoadGroup(FWallTable, FWallLayerTable, FWalls, Space(), kComponentTypeGroundWall);
+    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, Space(), kComponentTypeGroundSlab);
 }
 
 void TSuspendedFloor::Store() {
@@ -1058,8 +1032,9 @@ TAlbaCrawlSpaceWallLayer1::TAlbaCrawlSpaceWallLayer1() {
 TAlbaCrawlSpaceWall::TAlbaCrawlSpaceWall(double Area) {
     FArea = Area;
     // Crawl-space air inside, outdoor air outside, like every crawl-space wall.
-    FRsi = kRsWallAir;
-    FRse = kRsOutdoor;
+    const TSurfaceResistances Rs = FoundationSurfaceResistances(TFoundationSpace::CrawlSpace, kComponentTypeGroundWall);
+    FRsi = Rs.Inside;
+    FRse = Rs.Outside;
     FLayerCount = 1;
     FLayers.push_back(std::make_unique<TAlbaCrawlSpaceWallLayer1>());
 }
@@ -1067,7 +1042,7 @@ TAlbaCrawlSpaceWall::TAlbaCrawlSpaceWall(double Area) {
 void TAlbaCrawlSpace::Load() {
     LoadColumns(false);
     w = 0.25;
-    LoadGroup(FFloorTable, FFloorLayerTable, FFloors, kRsFloorAir, kRsFloorAir);
+    LoadGroup(FFloorTable, FFloorLayerTable, FFloors, Space(), kComponentTypeGroundFloor);
     FWalls.clear();
     FWalls.push_back(std::make_unique<TAlbaCrawlSpaceWall>(Checked(static_cast<long double>(P) * h, "väggarea")));
     FWalls.back()->SetBuilding(FBuilding);
@@ -1118,9 +1093,9 @@ void THeatedCellar::Load() {
     // The floor above the basement lies between heated spaces; the walls
     // and the basement floor have basement air on one side, the ground on
     // the other.
-    LoadGroup(FFloorTable, FFloorLayerTable, FFloors, kRsFloorAir, kRsFloorAir);
-    LoadGroup(FWallTable, FWallLayerTable, FWalls, kRsWallAir, kRsGround);
-    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, kRsFloorAir, kRsGround);
+    LoadGroup(FFloorTable, FFloorLayerTable, FFloors, Space(), kComponentTypeGroundFloor);
+    LoadGroup(FWallTable, FWallLayerTable, FWalls, Space(), kComponentTypeGroundWall);
+    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, Space(), kComponentTypeGroundSlab);
 }
 
 void THeatedCellar::Store() {
@@ -1300,37 +1275,33 @@ std::string TFinlandHeatedCellar1::DepthFault() const {
                   : "Isoblockdjup och standardblockdjup under mark är tillsammans " + Number(z * 1000.0) + " mm.";
 }
 
-// ---------------------------------------------------------------------------
-// The Grounds columns each kind reads as its inputs; the kinds with a fixed
-// or chosen product leave out the columns the product replaces.
-
-std::vector<const char*> TSlabonGround::InputColumns() const { return {"PERIMETER", "WALLDEPTH", "GROUNDTHERMCOND"}; }
-std::vector<const char*> TSlabHorizontal::InputColumns() const { return {"PERIMETER", "WALLDEPTH", "GROUNDTHERMCOND", "ISOCOND", "ISOWIDTH", "ISOLENGTH"}; }
-std::vector<const char*> TSlabVertical::InputColumns() const { return {"PERIMETER", "WALLDEPTH", "GROUNDTHERMCOND", "ISOCOND", "ISOWIDTH", "ISOLENGTH"}; }
-std::vector<const char*> TSuspendedFloor::InputColumns() const { return {"PERIMETER", "WALLDEPTH", "WALLHEIGHT", "GROUNDTHERMCOND", "VENTILATIONAREA", "WINDSPEED", "SHIELDING"}; }
-std::vector<const char*> THeatedCellar::InputColumns() const { return {"PERIMETER", "WALLDEPTH", "WALLHEIGHT", "GROUNDTHERMCOND"}; }
-std::vector<const char*> TAlbaSlab::InputColumns() const { return {"PERIMETER", "GROUNDTHERMCOND", "ISOLENGTH"}; }
-std::vector<const char*> TAlbaCrawlSpace::InputColumns() const { return {"PERIMETER", "WALLHEIGHT", "GROUNDTHERMCOND", "VENTILATIONAREA", "WINDSPEED", "SHIELDING"}; }
-std::vector<const char*> TFinlandVertical1::InputColumns() const { return {"PERIMETER", "GROUNDTHERMCOND", "ISOLENGTH"}; }
-std::vector<const char*> TFinlandVertical2::InputColumns() const { return {"PERIMETER", "GROUNDTHERMCOND", "ISOLENGTH"}; }
-std::vector<const char*> TFinlandSuspended1::InputColumns() const { return {"PERIMETER", "WALLHEIGHT", "GROUNDTHERMCOND", "VENTILATIONAREA", "WINDSPEED", "SHIELDING"}; }
-std::vector<const char*> TFinlandHeatedCellar1::InputColumns() const { return {"PERIMETER", "GROUNDTHERMCOND", "SPECIALVAR2", "SPECIALVAR3"}; }
+std::vector<const char*> TGroundObject::InputColumns() const {
+    // The kind of the row; a row whose key names no kind is read by the
+    // class of the object the building holds.
+    const int Kind = GroundTypeFromKey(FKindKey);
+    return GroundKindOf(Kind >= 0 ? Kind : DefaultKind()).InputColumns;
+}
 
 std::shared_ptr<IGround> CreateGroundObject(const std::string& Key) {
-    // Tested in this order; the two vertical kinds share one class.
-    if (SameText(Key, "SuspendedFloor")) return std::make_shared<TSuspendedFloor>();
-    if (SameText(Key, "Slab")) return std::make_shared<TSlabonGround>();
-    if (SameText(Key, "SlabHorizontalInsulation")) return std::make_shared<TSlabHorizontal>();
-    if (SameText(Key, "HeatedCellar")) return std::make_shared<THeatedCellar>();
-    if (SameText(Key, "SlabVerticalInsulation") || SameText(Key, "LowDensityWall")) {
-        return std::make_shared<TSlabVertical>();
+    const int Kind = GroundTypeFromKey(Key);
+    if (Kind < 0) {
+        return nullptr;
     }
-    if (SameText(Key, "AlbaSlab")) return std::make_shared<TAlbaSlab>();
-    if (SameText(Key, "AlbaCrawlSpace")) return std::make_shared<TAlbaCrawlSpace>();
-    if (SameText(Key, "FinlandVertical1")) return std::make_shared<TFinlandVertical1>();
-    if (SameText(Key, "FinlandVertical2")) return std::make_shared<TFinlandVertical2>();
-    if (SameText(Key, "FinlandSuspended1")) return std::make_shared<TFinlandSuspended1>();
-    if (SameText(Key, "FinlandHeatedCellar1")) return std::make_shared<TFinlandHeatedCellar1>();
+    // Every kind has its class; the compiler names a kind missing here.
+    switch (static_cast<GROUNDTYPE>(Kind)) {
+    case Slab: return std::make_shared<TSlabonGround>();
+    case LowDensityWall:
+    case SlabVerticalInsulation: return std::make_shared<TSlabVertical>();
+    case SlabHorizontalInsulation: return std::make_shared<TSlabHorizontal>();
+    case SuspendedFloor: return std::make_shared<TSuspendedFloor>();
+    case HeatedCellar: return std::make_shared<THeatedCellar>();
+    case AlbaSlab: return std::make_shared<TAlbaSlab>();
+    case AlbaCrawlSpace: return std::make_shared<TAlbaCrawlSpace>();
+    case FinlandVertical1: return std::make_shared<TFinlandVertical1>();
+    case FinlandVertical2: return std::make_shared<TFinlandVertical2>();
+    case FinlandSuspended1: return std::make_shared<TFinlandSuspended1>();
+    case FinlandHeatedCellar1: return std::make_shared<TFinlandHeatedCellar1>();
+    }
     return nullptr;
 }
 

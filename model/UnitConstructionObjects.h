@@ -87,11 +87,29 @@ const char* GroundTypeKey(int Kind);
 // chooses its foundation object); -1 when Key names none of the twelve.
 int GroundTypeFromKey(const std::string& Key);
 
+// What lies under a foundation's floor, which decides the surface
+// resistances of its constructions.
+enum class TFoundationSpace { Ground, CrawlSpace, Basement };
+// The space of kind Kind (a GROUNDTYPE); Ground for the slab kinds and for
+// an ordinal outside 0..11.
+TFoundationSpace FoundationSpaceOf(int Kind);
+
+// The surface resistances of a foundation construction by where its faces
+// lie (ISO 6946): against the air of a room, basement or crawl space 0.17
+// for floors and slabs, 0.13 for walls; against outdoor air 0.04; against
+// the ground 0. ComponentType is "GroundFloor", "GroundSlab" or
+// "GroundWall"; Inside is the face towards the room or the underfloor air.
+struct TSurfaceResistances {
+    double Inside;
+    double Outside;
+};
+TSurfaceResistances FoundationSurfaceResistances(TFoundationSpace Space, const std::string& ComponentType);
+
 // The version of the calculation method; a calculation stores it in
 // Buildings.CALCMETHOD beside its results. 1: the foundation's
 // constructions with the surface resistances of where their faces lie,
 // crawl-space ventilation per metre of perimeter, dw for dt in a basement's
-// wall formula when the walls are better insulated.
+// wall formula when the walls are less insulated than the floor.
 constexpr int kCalcMethodVersion = 1;
 
 // Whether the current Buildings row holds results of this method for its
@@ -354,6 +372,7 @@ struct TGroundQuantity {
     const char* Column;      // "UVALUE", "BPRIME", "DT", ...
     const char* Unit;        // "W/(m²·K)", "m", ...
     const char* Description; // a sentence fragment in the words of the pages
+    const char* DescriptionEn; // the same in English
 };
 // The quantities of kind Kind (a GROUNDTYPE) after a calculation, the
 // foundation's U-value first; empty for an ordinal outside 0..11.
@@ -406,14 +425,20 @@ public:
     std::string CheckInputs() override;
 
 protected:
-    // The Grounds columns the kind reads as inputs.
-    virtual std::vector<const char*> InputColumns() const = 0;
+    // The Grounds columns the kind reads as inputs (from the catalogue of
+    // kinds, by the row's key).
+    std::vector<const char*> InputColumns() const;
+    // The kind of the object's class, for a row whose key names no kind.
+    virtual GROUNDTYPE DefaultKind() const = 0;
     // The current Grounds row; raises EBVException when the building has none.
     TDataset& GroundRow();
     // Rebuilds a group from every row of its table; each construction gets
     // the surface resistances of where its faces lie (Rsi on the side of the
     // room or the air of the underfloor space, Rse on the other).
-    void LoadGroup(TDataset* Table, TDataset* LayerTable, TComponentList& Group, double Rsi, double Rse);
+    void LoadGroup(TDataset* Table, TDataset* LayerTable, TComponentList& Group, TFoundationSpace Space,
+                   const char* ComponentType);
+    // What lies under the floor of the kind's class.
+    virtual TFoundationSpace Space() const { return TFoundationSpace::Ground; }
     static void StoreGroup(TComponentList& Group);
     static void ComputeGroup(TComponentList& Group);
     // Finds the Grounds row by building and kind key (case ignored), edits it
@@ -447,7 +472,7 @@ protected:
 // Slab on ground without edge insulation ("Slab").
 class TSlabonGround : public TISO13370SlabOnGround, public TGroundObject {
 public:
-    std::vector<const char*> InputColumns() const override;
+    GROUNDTYPE DefaultKind() const override { return Slab; }
     void Load() override;
     void Store() override;
     void Compute() override;
@@ -463,7 +488,7 @@ protected:
 // Slab with horizontal edge insulation ("SlabHorizontalInsulation").
 class TSlabHorizontal : public TISO13370SlabHorizontal, public TGroundObject {
 public:
-    std::vector<const char*> InputColumns() const override;
+    GROUNDTYPE DefaultKind() const override { return SlabHorizontalInsulation; }
     void Load() override;
     void Store() override;
     void Compute() override;
@@ -482,7 +507,7 @@ protected:
 // that model a foundation-wall product as vertical edge insulation.
 class TSlabVertical : public TISO13370SlabVertical, public TGroundObject {
 public:
-    std::vector<const char*> InputColumns() const override;
+    GROUNDTYPE DefaultKind() const override { return SlabVerticalInsulation; }
     void Load() override;
     void Store() override;
     // PrepareFloor, then the edge-insulated slab calculation.
@@ -504,7 +529,8 @@ protected:
 // Suspended floor over a ventilated crawl space ("SuspendedFloor").
 class TSuspendedFloor : public TISO13370SuspendedFloor, public TGroundObject {
 public:
-    std::vector<const char*> InputColumns() const override;
+    GROUNDTYPE DefaultKind() const override { return SuspendedFloor; }
+    TFoundationSpace Space() const override { return TFoundationSpace::CrawlSpace; }
     void Load() override;
     void Store() override;
     void Compute() override;
@@ -530,7 +556,8 @@ protected:
 // Heated basement ("HeatedCellar").
 class THeatedCellar : public TISO13370HeatedCellar, public TGroundObject {
 public:
-    std::vector<const char*> InputColumns() const override;
+    GROUNDTYPE DefaultKind() const override { return HeatedCellar; }
+    TFoundationSpace Space() const override { return TFoundationSpace::Basement; }
     void Load() override;
     void Store() override;
     void Compute() override;
@@ -554,7 +581,6 @@ protected:
 // 0.18 W/(m K), whatever the row holds ("AlbaSlab").
 class TAlbaSlab : public TSlabVertical {
 public:
-    std::vector<const char*> InputColumns() const override;
     void Load() override;
 };
 
@@ -574,7 +600,6 @@ public:
 // its floor constructions are loaded and stored.
 class TAlbaCrawlSpace : public TSuspendedFloor {
 public:
-    std::vector<const char*> InputColumns() const override;
     void Load() override;
     void Store() override;
 };
@@ -584,7 +609,6 @@ public:
 // insulation.
 class TFinlandVertical1 : public TSlabVertical {
 public:
-    std::vector<const char*> InputColumns() const override;
     void Load() override;
     void Store() override;
     int32_t GetSpecialVar1() const { return FSpecialVar1; }
@@ -601,7 +625,6 @@ private:
 // Vertical edge insulation of a chosen insulated block ("FinlandVertical2").
 class TFinlandVertical2 : public TSlabVertical {
 public:
-    std::vector<const char*> InputColumns() const override;
     void Load() override;
     void Store() override;
     int32_t GetSpecialVar1() const { return FSpecialVar1; }
@@ -616,7 +639,6 @@ private:
 // Crawl space whose walls are a chosen block with a given U ("FinlandSuspended1").
 class TFinlandSuspended1 : public TSuspendedFloor {
 public:
-    std::vector<const char*> InputColumns() const override;
     void Load() override;
     void Store() override;
     int32_t GetSpecialVar1() const { return FSpecialVar1; }
@@ -629,7 +651,6 @@ private:
 // its insulated and plain parts ("FinlandHeatedCellar1").
 class TFinlandHeatedCellar1 : public THeatedCellar {
 public:
-    std::vector<const char*> InputColumns() const override;
     void Load() override;
     void Store() override;
     int32_t GetSpecialVar1() const { return FSpecialVar1; }

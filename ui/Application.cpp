@@ -207,6 +207,7 @@ bool TBraskvalla::Start(QString& Error) {
     const auto HelpLanguage = [H = FHelp.get(), M](const TLanguage& L) {
         const QString Code = L.Code().isEmpty() ? QStringLiteral("sv") : L.Code();
         H->SetLanguageCode(Code);
+        M->SetLanguageCode(Code);
         const bool Swedish = Code == QLatin1String("sv");
         const bool Finnish = Code == QLatin1String("fi");
         M->findChild<QMenu*>(QStringLiteral("MenuHelp"))

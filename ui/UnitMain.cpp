@@ -396,9 +396,7 @@ void TFormMain::RefreshView() {
     for (TEnergyPanel* P : FEnergyPanels) {
         P->SetCurrent(Calculated);
     }
-    for (QWidget* R : FGroundResults) {
-        R->setEnabled(Calculated);
-    }
+    RefreshGroundResults();
     FPages->tabBar()->setTabTextColor(3, Calculated ? TEnergyPanel::Navy() : TEnergyPanel::Red());
     Action("IBEAntialiasButtonCalc")->setEnabled(!Calculated);
     Action("SaveCalc")->setEnabled(FData->IsModified());
@@ -606,8 +604,8 @@ void TFormMain::SetGroundType() {
         const QSignalBlocker Block(Box);
         Box->setCurrentIndex(V >= 0 && V < Box->count() ? V : -1);
     };
-    if (Kind >= FinlandVertical1) {
-        SetList(FWallThickness[static_cast<size_t>(Kind - FinlandVertical1)], "SPECIALVAR1");
+    if (const auto Wall = FWallThickness.find(Kind); Wall != FWallThickness.end()) {
+        SetList(Wall->second, "SPECIALVAR1");
     }
     if (Kind == FinlandVertical1) {
         SetList(FInsuThickness, "SPECIALVAR2");

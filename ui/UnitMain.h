@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <array>
+#include <map>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -173,7 +174,15 @@ private:
     QWidget* CreateGeneralTab();
     QWidget* CreateResultTab();
     QWidget* CreateGroundPage(int Kind);
-    QWidget* CreateGroundResults(QWidget* Page, int Kind);
+    QWidget* CreateGroundResults(QWidget* Parent);
+
+public:
+    // The texts the language files do not reach that follow the interface
+    // language by its code ("sv", "en", "fi"): the foundation pages' result
+    // panels.
+    void SetLanguageCode(const QString& Code);
+
+private:
     QWidget* CreateComponentList(QWidget* Parent, const char* Label, const QString& Caption, int Kind,
                                  const char* Grid, const char* Suffix, int Columns);
 
@@ -210,11 +219,14 @@ private:
     QComboBox* FFacades = nullptr;
     QComboBox* FGroundType = nullptr;
     QStackedWidget* FGroundPages = nullptr;
-    // The result panels of the foundation pages, greyed while not calculated.
-    std::vector<QWidget*> FGroundResults;
+    // The foundation's results beside the choice of kind, greyed while not
+    // calculated.
+    QLabel* FGroundResult = nullptr;
+    QString FLanguageCode; // of the interface: "sv", "en", "fi"; "" for the built-in texts
+    void RefreshGroundResults();
     QStackedWidget* FFlowPanels = nullptr;
     QStackedWidget* FGainPanels = nullptr;
-    std::array<QComboBox*, 4> FWallThickness{}; // pages 8..11
+    std::map<int, QComboBox*> FWallThickness; // the wall-thickness list of each kind that has one
     QComboBox* FInsuThickness = nullptr;        // page 8
     TDBEdit* FN50Leakage = nullptr;
     TDBEdit* FP50Leakage = nullptr;

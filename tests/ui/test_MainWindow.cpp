@@ -5,14 +5,20 @@
 #include "GuiTestSupport.h"
 
 #include "data/UnitPreDefData.h"
+#include "model/GroundKinds.h"
+#include "report/UnitReport.h"
 #include "ui/DirectionList.h"
 #include "ui/EnergyPanel.h"
 #include "ui/UnitFileHandler.h"
 #include "ui/bind/DBControls.h"
 #include "ui/bind/DBTableModel.h"
+#include "ui/bind/FieldFormat.h"
 
+#include <QFile>
 #include <QLabel>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <QLineEdit>
 #include <QListWidget>
@@ -327,6 +333,109 @@ private slots:
         Choose(Wall, 5);
         QCOMPARE(A.Data().TableGrounds().FieldByName("SPECIALVAR1").AsInteger(), 5);
         QCOMPARE(A.Data().TableGrounds().State(), TDatasetState::Browse);
+    }
+
+    // A kind key in other letter case (as an exchange file may carry it) is
+    // the kind: its page shows, as the calculation uses it.
+    void AFoundationKindInOtherLetterCaseShowsItsPage() {
+        TGuiApp A([](TDatabase& Db) { Db.Exec("UPDATE Grounds SET TYPE = 'suspendedfloor'"); });
+        QCOMPARE(A.Find<QStackedWidget>("PageControlGrounds")->currentIndex(), static_cast<int>(SuspendedFloor));
+        QCOMPARE(A.Find<QComboBox>("ComboBoxGroundType")->currentIndex(), static_cast<int>(SuspendedFloor));
+        QCOMPARE(A.Data().CurrentGroundType(), static_cast<int>(SuspendedFloor));
+    }
+
+    // After a calculation the foundation's U and its quantities stand beside
+    // the kind; an edit greys them with the rest of the results.
+    void TheFoundationResultsShowAfterACalculation() {
+        // The template with a slab of 100 m² on the ground: an envelope to calculate.
+        TGuiApp A([](TDatabase& Db) {
+            Db.Exec("INSERT INTO LayeredComponents (BUILDING, TYPE, ID, AREA, UVALUE, NLAYERS, OUTERCAPACITY, "
+                    "INNERCAPACITY) VALUES ('Default', 'GroundSlab', 'Platta', 100, 0, 1, 0, 0);"
+                    "INSERT INTO Layers (BUILDING, TYPE, COMPONENT, POS, ID, THERMCOND, SPECCAP, DENSITY, DEPTH) "
+                    "VALUES ('Default', 'GroundSlab', 'Platta', 1, 'Betong', 1.7, 880, 2300, 100);");
+        });
+        A.Find<QTabWidget>("PageControlMain")->setCurrentIndex(1);
+        auto* Result = A.Find<QLabel>("LabelGroundResult");
+        TypeInto(A.Find<TDBEdit>("DBEditPerimeter1"), QStringLiteral("40"));
+        QVERIFY(!Result->isEnabled());
+        QVERIFY2(Result->text().contains(QStringLiteral("ej beräknad")), qPrintable(Result->text()));
+        A.Data().CalculateBuilding();
+        QVERIFY(A.Data().IsCalculated());
+        QVERIFY(Result->isEnabled());
+        const QString U = FormatNumber(A.Data().TableGrounds().FieldByName("UVALUE").AsFloat(), TDisplayFormat::FixedN(3));
+        const QString B = FormatNumber(A.Data().TableGrounds().FieldByName("BPRIME").AsFloat(), TDisplayFormat::FixedN(3));
+        QVERIFY2(Result->text().contains(QStringLiteral("<i>U</i>&nbsp;") + U), qPrintable(Result->text()));
+        QVERIFY2(Result->text().contains(QStringLiteral("<i>B′</i>&nbsp;") + B), qPrintable(Result->text()));
+        QVERIFY(!Result->text().contains(QStringLiteral("Ubw")));
+        QVERIFY(!Result->text().contains(QStringLiteral("ej beräknad")));
+    }
+
+    // Every kind of the catalogue and every input it has, through the real
+    // page: the page's fields are the kind's input columns; a value typed
+    // into one lands in its column, moves the calculated U, and the report
+    // prints it among the foundation's rows.
+    void EveryKindsInputsReachTheCalculationAndTheReport() {
+        QLocale::setDefault(QLocale::c());
+        for (const TGroundKind& K : GroundKinds()) {
+            const auto Read = [](const QString& Name) {
+                QFile F(qEnvironmentVariable("BV_TEST_DATA") + QStringLiteral("/model/") + Name);
+                return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()).toStdString() : std::string();
+            };
+            const std::string Fixture = Read(QStringLiteral("common.sql")) + Read(QLatin1String(K.Key) + QStringLiteral(".sql"));
+            QVERIFY2(Fixture.find("Grounds") != std::string::npos, K.Key);
+            TGuiApp A([&](TDatabase& Db) { Db.ExecScript(Fixture); });
+            A.Data().OpenBuilding("Hus");
+            auto* Pages = A.Find<QStackedWidget>("PageControlGrounds");
+            QCOMPARE(Pages->currentIndex(), static_cast<int>(K.Kind));
+            QWidget* Page = Pages->widget(K.Kind);
+            QCOMPARE(Page->property("helpContext").toInt(), K.HelpContext);
+            std::vector<std::string> Expected;
+            for (const char* C : K.InputColumns) {
+                if (std::string(C) != "GROUNDTHERMCOND") { // comes with the soil
+                    Expected.push_back(C);
+                }
+            }
+            std::vector<std::string> OnPage;
+            for (TDBEdit* E : Page->findChildren<TDBEdit*>()) {
+                OnPage.push_back(E->Link().Field());
+            }
+            std::sort(OnPage.begin(), OnPage.end());
+            std::vector<std::string> Sorted = Expected;
+            std::sort(Sorted.begin(), Sorted.end());
+            QVERIFY2(OnPage == Sorted, K.Key);
+            QCOMPARE(static_cast<size_t>(Page->findChildren<QComboBox*>().size() - 1), K.ChoiceColumns.size()); // and the soil
+
+            for (const std::string& Column : Expected) {
+                const QString Where = QStringLiteral("%1.%2").arg(QLatin1String(K.Key), QString::fromStdString(Column));
+                TDBEdit* Edit = nullptr;
+                for (TDBEdit* E : Page->findChildren<TDBEdit*>()) {
+                    if (E->Link().Field() == Column) {
+                        Edit = E;
+                    }
+                }
+                QVERIFY2(A.Data().CalculateBuilding(), qPrintable(Where));
+                const double U = A.Data().TableGrounds().FieldByName("UVALUE").AsFloat();
+                const double Old = A.Data().TableGrounds().FieldByName(Column).AsFloat();
+                // A value a quarter larger (a share stays below 100 %).
+                const double New = Column == "SHIELDING" ? Old / 2 + 10 : std::round(Old * 1.25 + 7);
+                TypeInto(Edit, QLocale().toString(New));
+                QCOMPARE(TMessageBox::Shown(), QStringList());
+                QCOMPARE(A.Data().TableGrounds().FieldByName(Column).AsFloat(), New);
+                QVERIFY2(A.Data().CalculateBuilding(), qPrintable(Where));
+                QVERIFY2(A.Data().TableGrounds().FieldByName("UVALUE").AsFloat() != U, qPrintable(Where));
+                TReportParameters Params;
+                Params.SetLabelParameters();
+                TBuildingReport Report(A.Data(), Params);
+                Report.SetRowParameters(TBuildingReport::DefaultChoices(A.Data()));
+                bool Printed = false;
+                for (int N = 1; N <= 10; ++N) {
+                    bool Ok = false;
+                    const double V = Params.Get(QStringLiteral("GroundRow%1Value").arg(N)).toDouble(&Ok);
+                    Printed = Printed || (Ok && std::fabs(V - New) < 0.05);
+                }
+                QVERIFY2(Printed, qPrintable(Where));
+            }
+        }
     }
 
     void AFoundationKindOutsideTheListsLeavesPageAndComboAlone() {
