@@ -21,12 +21,21 @@ long double SlabTransmittance(long double Lambda, long double B, long double d) 
 }
 } // namespace
 
+void TISO13370Ground::RequireGroundConductivity() const {
+    // With no conductivity the ground would conduct nothing and every
+    // formula give U = 0: a silent result instead of an input to correct.
+    if (!(Lambda > 0)) {
+        throw EMathError("markens konduktivitet är inte positiv");
+    }
+}
+
 void TISO13370Ground::UpdateCharacteristicDimension() {
     B = Checked(2.0L * A / P, "karakteristiskt mått B'");
 }
 
 void TISO13370SlabOnGround::Calculate() {
     ClearMathFlags();
+    RequireGroundConductivity();
     UpdateCharacteristicDimension();
     dt = Checked(w + static_cast<long double>(Lambda) * (kRsiFloor + Rf + kRse), "ekvivalent tjocklek dt");
     U0 = Checked(SlabTransmittance(Lambda, B, dt), "U0");
@@ -58,6 +67,7 @@ void TISO13370SlabVertical::CalcEdgeCorrection() {
 
 void TISO13370SuspendedFloor::Calculate() {
     ClearMathFlags();
+    RequireGroundConductivity();
     UpdateCharacteristicDimension();
     const long double Bl = B;
     dg = Checked(w + static_cast<long double>(Lambda) * (kRsiFloor + Rg + kRse), "ekvivalent tjocklek dg");
@@ -69,13 +79,18 @@ void TISO13370SuspendedFloor::Calculate() {
 
 void TISO13370HeatedCellar::Calculate() {
     ClearMathFlags();
+    RequireGroundConductivity();
     UpdateCharacteristicDimension();
     const long double L = Lambda;
     const long double zl = z;
     dt = Checked(w + L * (kRsiFloor + Rf + kRse), "ekvivalent tjocklek dt");
     Ubf = Checked(SlabTransmittance(L, B, dt + 0.5L * zl), "Ubf");
     dw = Checked(L * (kRsiWall + Rw + kRse), "ekvivalent tjocklek dw");
-    Ubw = Checked((2.0L * L / (kPi * zl)) * (1.0L + 0.5L * dt / (dt + zl)) * std::log(zl / dw + 1.0L),
+    // The wall formula holds for walls at least as well insulated as the
+    // floor; when the walls are the better insulated part (dw < dt), dw
+    // takes the place of dt in it.
+    const long double dtw = dw < dt ? static_cast<long double>(dw) : static_cast<long double>(dt);
+    Ubw = Checked((2.0L * L / (kPi * zl)) * (1.0L + 0.5L * dtw / (dtw + zl)) * std::log(zl / dw + 1.0L),
                   "Ubw");
     U = Checked((static_cast<long double>(A) * Ubf + zl * P * Ubw) / (A + zl * P), "U");
 }

@@ -24,6 +24,9 @@ public:
 
     // B' := 2 A / P.
     void UpdateCharacteristicDimension();
+    // Raises EMathError when the ground's conductivity is not positive; each
+    // Calculate starts with it.
+    void RequireGroundConductivity() const;
 
     double A = 0;      // floor area (of the basement floor for a heated basement)
     double P = 0;      // exposed perimeter
@@ -75,10 +78,10 @@ public:
     double dg = 0;  // equivalent thickness of the ground under the crawl space (output)
     double Rg = 0;  // resistance of insulation on the base of the crawl space
     double Ug = 0;  // transmittance through the ground (output)
-    double Uf = 0;  // transmittance of the suspended floor itself
+    double Uf = 0;  // U of the suspended floor, room air to crawl-space air (both Rsi)
     double Ux = 0;  // equivalent transmittance of walls and ventilation (output)
-    double Uw = 0;  // transmittance of the crawl-space walls above ground
-    double Eps = 0; // ventilation openings: opening area / area of the crawl-space walls
+    double Uw = 0;  // U of the crawl-space walls above ground, crawl-space air to outdoor air
+    double Eps = 0; // area of the ventilation openings per metre of perimeter, m2/m
     double v = 0;   // mean wind speed at 10 m height
     double fw = 0;  // wind shielding factor, fraction
 };
@@ -95,4 +98,6 @@ public:
     double Ubw = 0;    // transmittance of the basement walls below ground (output)
     double Rw = 0;     // resistance of the basement wall construction
     double Rf = 0;     // resistance of the basement floor construction
+    // Ubw uses min(dt, dw): the floor's equivalent thickness, or the walls'
+    // when they are the better insulated part.
 };

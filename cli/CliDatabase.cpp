@@ -81,6 +81,9 @@ int WithDatabase(const Options& Opts, const std::function<int(TDataModuleBVDBCon
         *Opts.Err << "braskvalla-cli: warning: the migration script failed and was kept for the next start: "
                   << Connection->MigrationError() << '\n';
     }
+    for (const std::string& N : Connection->UpgradeNotices()) {
+        *Opts.Err << "braskvalla-cli: warning: " << N << '\n';
+    }
     if (!Connection->MigrationNotice().empty()) {
         *Opts.Err << "braskvalla-cli: warning: " << Connection->MigrationNotice() << '\n';
     }

@@ -143,7 +143,7 @@ std::string BuildingNamed(const Options& Opts, TDatabase& Db, const std::string&
 void PrintResults(std::ostream& Out, TDataModuleBuildingData& M) {
     TDataset& B = M.TableBuildings();
     Out << "Building " << B.FieldByName("ID").AsString() << ": "
-        << (B.FieldByName("CALCULATED").AsBoolean() ? "calculated" : "not calculated (no envelope area)") << '\n';
+        << (StoredResultsCurrent(B) ? "calculated" : "not calculated (no envelope area)") << '\n';
     const auto Line = [&](const char* Label, const char* Column, const char* Unit, int Decimals) {
         Out << "  " << std::left << std::setw(40) << Label << std::right << std::setw(12)
             << Fixed(B.FieldByName(Column).AsFloat(), Decimals) << ' ' << Unit << '\n';
@@ -163,6 +163,29 @@ void PrintResults(std::ostream& Out, TDataModuleBuildingData& M) {
     Line("ventilation loss (VENTLOSS)", "VENTLOSS", "kWh", 0);
     Line("total loss (HEATLOSS)", "HEATLOSS", "kWh", 0);
     Line("heating demand (HEATUSAGE)", "HEATUSAGE", "kWh", 1);
+    TDataset& G = M.TableGrounds();
+    if (!G.IsEmpty() && !G.FieldByName("BPRIME").IsNull()) {
+        Out << "  foundation " << G.FieldByName("TYPE").AsString() << " (ISO 13370):\n";
+        const auto GroundLine = [&](const char* Label, const char* Column, const char* Unit, int Decimals) {
+            if (!G.FieldByName(Column).IsNull()) {
+                Out << "    " << std::left << std::setw(38) << Label << std::right << std::setw(12)
+                    << Fixed(G.FieldByName(Column).AsFloat(), Decimals) << ' ' << Unit << '\n';
+            }
+        };
+        GroundLine("U-value (UVALUE)", "UVALUE", "W/(m2 K)", 3);
+        GroundLine("area U applies to (AREA)", "AREA", "m2", 1);
+        GroundLine("characteristic dimension B' (BPRIME)", "BPRIME", "m", 3);
+        GroundLine("equivalent thickness dt (DT)", "DT", "m", 3);
+        GroundLine("equivalent thickness dg (DG)", "DG", "m", 3);
+        GroundLine("equivalent thickness dw (DW)", "DW", "m", 3);
+        GroundLine("U0 without edge insulation (U0)", "U0", "W/(m2 K)", 3);
+        GroundLine("edge correction dPsi (DPSI)", "DPSI", "W/(m K)", 3);
+        GroundLine("Ug through the ground (UG)", "UG", "W/(m2 K)", 3);
+        GroundLine("Ux walls and ventilation (UX)", "UX", "W/(m2 K)", 3);
+        GroundLine("Uf suspended floor (UF)", "UF", "W/(m2 K)", 3);
+        GroundLine("Ubf basement floor (UBF)", "UBF", "W/(m2 K)", 3);
+        GroundLine("Ubw basement walls (UBW)", "UBW", "W/(m2 K)", 3);
+    }
     Out << '\n';
     const int W = 11;
     for (const char* C : kMonthColumns) {
@@ -182,7 +205,9 @@ void PrintResults(std::ostream& Out, TDataModuleBuildingData& M) {
 
 ordered_json ResultsJson(TDataModuleBuildingData& M) {
     TDataset& B = M.TableBuildings();
-    ordered_json Building = RowJson(B, {"ID", "CALCULATED"});
+    ordered_json Building = RowJson(B, {"ID"});
+    // Results of an earlier method are not the results of these inputs.
+    Building["CALCULATED"] = StoredResultsCurrent(B);
     for (const char* C : kYearColumns) {
         Building[C] = FieldJson(B.FieldByName(C));
     }
@@ -191,7 +216,13 @@ ordered_json ResultsJson(TDataModuleBuildingData& M) {
     for (T.First(); !T.Eof(); T.Next()) {
         Months.push_back(RowJson(T, {std::begin(kMonthColumns), std::end(kMonthColumns)}));
     }
-    return {{"Buildings", Building}, {"Months", Months}};
+    // The foundation's transmittance by ISO 13370 and the quantities a
+    // reviewer checks; those the kind has not are null.
+    TDataset& G = M.TableGrounds();
+    std::vector<std::string> GroundColumns = {"TYPE", "AREA", "PERIMETER", "UVALUE", "UWALL"};
+    GroundColumns.insert(GroundColumns.end(), GroundResultColumns().begin(), GroundResultColumns().end());
+    ordered_json Ground = G.IsEmpty() ? ordered_json(nullptr) : RowJson(G, GroundColumns);
+    return {{"Buildings", Building}, {"Months", Months}, {"Grounds", Ground}};
 }
 
 // The plausibility findings as the JSON array "warnings".

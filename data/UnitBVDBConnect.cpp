@@ -1,5 +1,7 @@
 #include "data/UnitBVDBConnect.h"
 
+#include "data/UnitUpgrade.h"
+
 #include "data/UnitBVDir.h"
 #include "db/FileIO.h"
 
@@ -178,11 +180,13 @@ TDataModuleBVDBConnect::TDataModuleBVDBConnect() : FDatabasePath(DesignTimeDefau
     FConnection = TDatabase::Open(FDatabasePath);
     ZConnectionBVDBAfterConnect();
     CheckSchema();
+    Upgrade();
 }
 
 TDataModuleBVDBConnect::TDataModuleBVDBConnect(TDirect, std::string Path) : FDatabasePath(std::move(Path)) {
     FConnection = TDatabase::Open(FDatabasePath);
     CheckSchema();
+    Upgrade();
 }
 
 std::unique_ptr<TDataModuleBVDBConnect> TDataModuleBVDBConnect::OpenFile(const std::string& Path) {
@@ -269,6 +273,14 @@ void TDataModuleBVDBConnect::ZConnectionBVDBAfterConnect() {
                            (Applied.empty() ? "" : " (" + Applied + " UTC)") +
                            " but can be neither removed nor renamed (" + Why +
                            "). It will not be run again; remove it by hand.";
+    }
+}
+
+void TDataModuleBVDBConnect::Upgrade() {
+    try {
+        FUpgradeNotices = UpgradeDatabase(*FConnection);
+    } catch (const EDatabaseError& E) {
+        throw EDatabaseError("The database '" + FDatabasePath + "' cannot be brought up to this version: " + E.what());
     }
 }
 

@@ -17,11 +17,14 @@ public:
     //     broken file raises EDatabaseError naming the path);
     //  3. ZConnectionBVDBAfterConnect runs a pending migration script;
     //  4. the tables of the schema are checked: a database that lacks one
-    //     raises EDatabaseError naming the path and the missing tables.
+    //     raises EDatabaseError naming the path and the missing tables;
+    //  5. a database made by an earlier version is upgraded (UnitUpgrade);
+    //     a failing upgrade raises EDatabaseError naming the path.
     TDataModuleBVDBConnect();
 
     // Opens the database file Path directly: no connection file, no
-    // migration script; the tables are checked as above.
+    // migration script; the tables are checked and the database upgraded as
+    // above.
     static std::unique_ptr<TDataModuleBVDBConnect> OpenFile(const std::string& Path);
 
     TDataModuleBVDBConnect(const TDataModuleBVDBConnect&) = delete;
@@ -39,6 +42,9 @@ public:
     // it names the file and the cause and says that the script will not be
     // run again ("" when there is nothing to do). Shown like MigrationError.
     const std::string& MigrationNotice() const { return FMigrationNotice; }
+    // What the upgrade at this opening changed that the user should know
+    // (empty when the database was up to date).
+    const std::vector<std::string>& UpgradeNotices() const { return FUpgradeNotices; }
 
     // The path used when the connection file can be neither read nor
     // written: the data folder + "bvdb.s3db".
@@ -74,9 +80,11 @@ private:
     struct TDirect {};
     TDataModuleBVDBConnect(TDirect, std::string Path);
     void CheckSchema() const;
+    void Upgrade();
 
     std::string FDatabasePath;
     std::unique_ptr<TDatabase> FConnection;
     std::string FMigrationError;
     std::string FMigrationNotice;
+    std::vector<std::string> FUpgradeNotices;
 };

@@ -863,7 +863,7 @@ void TDataModuleBuildingData::NewBuilding() {
             LocateBuilding(Name);
         });
         ReloadBuildingObjects();
-        FCalculated = FTableBuildings->FieldByName("CALCULATED").AsBoolean();
+        FCalculated = StoredResultsCurrent(*FTableBuildings);
         FModified = true;
         FNewBuilding = true;
         RefreshAllData();
@@ -876,7 +876,7 @@ void TDataModuleBuildingData::OpenBuilding(const std::string& Name) {
             throw EBVException("Byggnaden " + Name + " finns inte");
         }
         ReloadBuildingObjects();
-        FCalculated = FTableBuildings->FieldByName("CALCULATED").AsBoolean();
+        FCalculated = StoredResultsCurrent(*FTableBuildings);
         FModified = false;
         FNewBuilding = false;
         RefreshAllData();
@@ -969,7 +969,7 @@ void TDataModuleBuildingData::RevertBuilding() {
         RefreshAllData();
         FModified = false;
         FNewBuilding = false;
-        FCalculated = FTableBuildings->FieldByName("CALCULATED").AsBoolean();
+        FCalculated = StoredResultsCurrent(*FTableBuildings);
     });
 }
 
@@ -1703,6 +1703,47 @@ void TDataModuleBuildingData::SetGroundTypeData(int Kind) {
         RefreshAggregates();
         MarkChanged();
     });
+}
+
+int TDataModuleBuildingData::CurrentGroundType() {
+    TDataset& G = *FTableGrounds;
+    if (!G.Active() || G.IsEmpty()) {
+        return -1;
+    }
+    return GroundTypeFromKey(G.FieldByName("TYPE").AsString());
+}
+
+TDataModuleBuildingData::TGroundTypeLoss TDataModuleBuildingData::GroundTypeChangeLoss() {
+    TGroundTypeLoss Loss;
+    RequireBuilding();
+    for (int K : {ckGroundFloor, ckGroundWall, ckGroundSlab}) {
+        TDataset& Comp = ComponentView(K);
+        const TBookmark Here = Comp.GetBookmark();
+        for (Comp.First(); !Comp.Eof(); Comp.Next()) {
+            Loss.Constructions.push_back(Comp.FieldByName("ID").AsString());
+        }
+        if (!Comp.IsEmpty()) {
+            Comp.GotoBookmark(Here);
+        }
+    }
+    TDataset& G = *FTableGrounds;
+    if (G.Active() && !G.IsEmpty()) {
+        const std::pair<const char*, const char*> Dimensions[] = {
+            {"WALLHEIGHT", "höjden"},
+            {"WALLDEPTH", "grundmurens tjocklek"},
+            {"ISOWIDTH", "isoleringens tjocklek"},
+            {"ISOLENGTH", "isoleringens utbredning"},
+            {"ISOCOND", "isoleringens konduktivitet"},
+            {"VENTILATIONAREA", "ventilationsöppningarnas area"},
+        };
+        for (const auto& [Column, Words] : Dimensions) {
+            const TField& F = G.FieldByName(Column);
+            if (!F.IsNull() && F.AsFloat() != 0) {
+                Loss.Dimensions.emplace_back(Words);
+            }
+        }
+    }
+    return Loss;
 }
 
 void TDataModuleBuildingData::ApplySoil() {

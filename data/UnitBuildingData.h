@@ -280,6 +280,19 @@ public:
     // the kind's dimensions and list positions and writes its key into
     // Grounds.TYPE. A building without a foundation row gets one.
     void SetGroundTypeData(int Kind);
+    // The foundation kind of the current building (a GROUNDTYPE), from
+    // Grounds.TYPE without regard to letter case; -1 when it names none.
+    int CurrentGroundType();
+    // What SetGroundTypeData would take away: the names of the foundation's
+    // constructions and, in the words of the foundation pages, the
+    // dimensions it would clear that hold a value now. Both empty when
+    // changing the kind loses nothing.
+    struct TGroundTypeLoss {
+        std::vector<std::string> Constructions;
+        std::vector<std::string> Dimensions;
+        bool Empty() const { return Constructions.empty() && Dimensions.empty(); }
+    };
+    TGroundTypeLoss GroundTypeChangeLoss();
     // Copies the conductivity of the soil named by Grounds.SOILNAME (letter
     // case ignored) into GROUNDTHERMCOND. Raises EBVException, with nothing
     // changed, when there is no such soil.

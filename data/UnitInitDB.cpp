@@ -1,5 +1,7 @@
 #include "data/UnitInitDB.h"
 
+#include "data/UnitUpgrade.h"
+
 #include "data/UnitBuildingData.h"
 #include "data/seed/EmbeddedSql.h"
 #include "db/Database.h"
@@ -99,6 +101,8 @@ void FillDatabase(const fs::path& Tmp, const std::vector<TSqlScript>& Scripts) {
     for (const TSqlScript& S : Scripts) {
         Exec(S.Text, "Script " + S.Name + ".sql");
     }
+    // A new database holds what every upgrade step brings.
+    Exec("PRAGMA user_version = " + std::to_string(CurrentDatabaseVersion()), "Setting the database version");
     Exec("COMMIT", "Committing the new database");
 }
 

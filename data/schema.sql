@@ -81,6 +81,10 @@ CREATE TABLE Buildings (
   INTPLIGHTINGW   FLOAT,
   INTGAINSDEF     INTEGER,
   CALCULATED      BOOLEAN,
+  -- The version of the calculation method that produced the stored results
+  -- (0: a version before methods were recorded). Results of another method
+  -- show as not calculated.
+  CALCMETHOD      INTEGER NOT NULL DEFAULT 0,
   CREATED         TIME NOT NULL DEFAULT '00:00:00',
   CHANGED         TIME NOT NULL DEFAULT '00:00:00',
   GROUNDTYPE      VARCHAR(100),
@@ -161,6 +165,20 @@ CREATE TABLE Grounds (
   SPECIALVAR3     INTEGER,
   SPECIALVAR4     INTEGER,
   SPECIALVAR5     INTEGER,
+  -- Results of the ground calculation a reviewer checks, written by every
+  -- calculation; NULL where the kind has no such quantity. B' and the
+  -- equivalent thicknesses in m, transmittances in W/(m²·K), DPSI W/(m·K).
+  BPRIME          FLOAT,
+  DT              FLOAT,
+  DG              FLOAT,
+  DW              FLOAT,
+  U0              FLOAT,
+  DPSI            FLOAT,
+  UG              FLOAT,
+  UX              FLOAT,
+  UF              FLOAT,
+  UBF             FLOAT,
+  UBW             FLOAT,
   UNIQUE (BUILDING)
 );
 

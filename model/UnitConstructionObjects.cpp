@@ -3,6 +3,7 @@
 #include "calc/ISO13786Lib.h"
 #include "calc/MathError.h"
 #include "db/Dataset.h"
+#include "model/InputLimits.h"
 
 #include <algorithm>
 #include <array>
@@ -32,6 +33,15 @@ constexpr std::array<const char*, kGroundTypeCount> kGroundKeys = {
 constexpr double kRsiWallRoof = 0.13;
 constexpr double kRseOuter = 0.04;
 constexpr double kRseInner = 0.13;
+
+// Surface resistances of the foundation's constructions, m2 K/W, by where
+// each face lies (ISO 6946: downward heat flow 0.17, horizontal 0.13,
+// outdoor air 0.04). A face against the ground has none of its own: the
+// ground's resistance is in the equivalent thicknesses of ISO 13370.
+constexpr double kRsFloorAir = 0.17;  // floor or slab against the air of a room, basement or crawl space
+constexpr double kRsWallAir = 0.13;   // wall against the air of a crawl space or basement
+constexpr double kRsOutdoor = 0.04;   // wall of a crawl space against outdoor air
+constexpr double kRsGround = 0.0;     // face against the ground
 
 const char* const kFoundationName = "Husgrund";
 const char* const kNoBuildingID = "Kan ej skapa byggnad utan ID!";
@@ -183,6 +193,23 @@ TBookmark Remember(TDataset* T) { return T != nullptr ? T->GetBookmark() : TBook
 
 } // namespace
 
+bool StoredResultsCurrent(TDataset& Buildings) {
+    if (!Buildings.FieldByName("CALCULATED").AsBoolean()) {
+        return false;
+    }
+    const TField& Method = Buildings.FieldByName("CALCMETHOD");
+    return !Method.IsNull() && Method.AsInteger() == kCalcMethodVersion;
+}
+
+int GroundTypeFromKey(const std::string& Key) {
+    for (int K = 0; K < kGroundTypeCount; ++K) {
+        if (SameText(Key, kGroundKeys[static_cast<size_t>(K)])) {
+            return K;
+        }
+    }
+    return -1;
+}
+
 const char* GroundTypeKey(int Kind) {
     if (Kind < 0 || Kind >= kGroundTypeCount) {
         throw EBVException("Okänd grundtyp: " + std::to_string(Kind));
@@ -202,6 +229,9 @@ void TLayer::Load() {
     FSpecCap = ReadFloat(T, "SPECCAP");
     FDensity = ReadFloat(T, "DENSITY");
     FType = ReadString(T, "TYPE");
+    // A conductivity of 0 or below fails the construction's computation,
+    // which names it; a negative thickness would not.
+    FInputFault = CheckRowLimits(T, "Layers", {"DEPTH"});
 }
 
 void TLayer::Store() {
@@ -253,6 +283,7 @@ void TLayeredComponent::Load() {
     FKappaInner = ReadFloat(Comp, "INNERCAPACITY");
     FKappaOuter = ReadFloat(Comp, "OUTERCAPACITY");
     FUValue = ReadFloat(Comp, "UVALUE");
+    FInputFault = CheckRowLimits(Comp, "LayeredComponents", {"AREA"});
     FLayers.clear();
     Layers.First();
     for (int32_t k = 1; k <= FLayerCount; ++k) {
@@ -285,9 +316,25 @@ void TLayeredComponent::Compute() {
         FLayers[k]->SetResults(C.Layers[k].Ratio, C.Layers[k].PenDepth, C.Layers[k].RValue);
         SumR += C.Layers[k].RValue;
     }
+    FLayerResistance = Checked(SumR, "värmemotstånd");
     FUValue = Checked(1.0L / (SumR + FRsi + FRse), "U-värde");
     FKappaInner = C.Kappa1;
     FKappaOuter = C.Kappa2;
+}
+
+std::string TLayeredComponent::InputFault() const {
+    if (!FInputFault.empty()) {
+        return FInputFault;
+    }
+    for (const auto& L : FLayers) {
+        std::string F = L->GetInputFault();
+        if (!F.empty()) {
+            F[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(F[0])));
+            const std::string Name = L->GetID().empty() ? "" : " (" + L->GetID() + ")";
+            return "Skikt " + std::to_string(L->GetPosition()) + Name + ": " + F;
+        }
+    }
+    return {};
 }
 
 std::string TLayeredComponent::DescribeFault() const {
@@ -414,6 +461,9 @@ void TWindow::Load() {
     FSolar.Area = ReadFloat(T, "AREA");
     FDirection = ReadInt(T, "DIRECTION");
     FBuilding = ReadString(T, "BUILDING");
+    // A window of area 0 is skipped by the calculation, whatever it holds.
+    FInputFault = FSolar.Area == 0 ? std::string()
+                                   : CheckRowLimits(T, "Windows", {"AREA", "UVALUE", "GVALUE", "SHADING", "FRAMEFACTOR"});
     ReturnTo(&T, Current);
 }
 
@@ -443,6 +493,7 @@ void TDoor::Load() {
     FArea = ReadFloat(T, "AREA");
     FUValue = ReadFloat(T, "UVALUE");
     FBuilding = ReadString(T, "BUILDING");
+    FInputFault = CheckRowLimits(T, "Doors", {"AREA", "UVALUE"});
     ReturnTo(&T, Current);
 }
 
@@ -502,6 +553,22 @@ double TGroundObject::MeanU(const TComponentList& Group, double& TotalArea) {
     return static_cast<double>(M);
 }
 
+double TGroundObject::MeanLayerConductance(const TComponentList& Group, double& TotalArea) {
+    long double S = 0;
+    long double M = 0;
+    for (const auto& C : Group) {
+        const long double A = C->GetArea();
+        if (A == 0) {
+            continue;
+        }
+        const long double G = Checked(1.0L / C->GetLayerResistance(), "skiktens värmegenomgångskoefficient");
+        M = Checked((A * G + S * M) / (A + S), "medelvärde");
+        S = Checked(S + A, "area");
+    }
+    TotalArea = static_cast<double>(S);
+    return static_cast<double>(M);
+}
+
 double TGroundObject::LoadScaled(TDataset& T, const char* Column, double Scale) {
     for (auto& [Name, L] : FLoadedColumns) {
         if (Name == Column) {
@@ -530,7 +597,8 @@ TDataset& TGroundObject::GroundRow() {
     return T;
 }
 
-void TGroundObject::LoadGroup(TDataset* Table, TDataset* LayerTable, TComponentList& Group) {
+void TGroundObject::LoadGroup(TDataset* Table, TDataset* LayerTable, TComponentList& Group, double Rsi,
+                              double Rse) {
     TDataset& T = Need(Table, "husgrundens konstruktioner");
     T.First();
     Group.clear();
@@ -540,6 +608,8 @@ void TGroundObject::LoadGroup(TDataset* Table, TDataset* LayerTable, TComponentL
         C->SetLayerTable(LayerTable);
         C->SetBuilding(FBuilding);
         C->SetID(ReadString(T, "ID"));
+        C->SetInnerSurfaceResistance(Rsi);
+        C->SetOuterSurfaceResistance(Rse);
         C->Load();
         Group.push_back(std::move(C));
         T.Next();
@@ -552,6 +622,81 @@ void TGroundObject::ComputeGroup(TComponentList& Group) {
     for (auto& C : Group) {
         C->Compute();
     }
+}
+
+const std::vector<std::string>& GroundResultColumns() {
+    static const std::vector<std::string> Columns = {"BPRIME", "DT", "DG",  "DW", "U0", "DPSI",
+                                                     "UG",     "UX", "UF", "UBF", "UBW"};
+    return Columns;
+}
+
+std::vector<TGroundQuantity> GroundResultQuantities(int Kind) {
+    const TGroundQuantity U = {"U", "UVALUE", "W/(m²·K)", "Husgrundens U-värde enligt ISO 13370, mot den area det gäller"};
+    const TGroundQuantity B = {"B′", "BPRIME", "m", "Golvets karakteristiska mått B′ = A / (P/2)"};
+    const TGroundQuantity Dt = {"dt", "DT", "m", "Golvets ekvivalenta tjocklek"};
+    switch (Kind) {
+    case Slab:
+        return {U, B, Dt, {"U0", "U0", "W/(m²·K)", "U-värde utan kantisolering"}};
+    case LowDensityWall:
+    case SlabVerticalInsulation:
+    case SlabHorizontalInsulation:
+    case AlbaSlab:
+    case FinlandVertical1:
+    case FinlandVertical2:
+        return {U, B, Dt, {"U0", "U0", "W/(m²·K)", "U-värde utan kantisolering"},
+                {"ΔΨ", "DPSI", "W/(m·K)", "Kantisoleringens korrektion av den linjära värmegenomgångskoefficienten"}};
+    case SuspendedFloor:
+    case AlbaCrawlSpace:
+    case FinlandSuspended1:
+        return {U, B, {"dg", "DG", "m", "Ekvivalent tjocklek av marken under krypgrunden"},
+                {"Ug", "UG", "W/(m²·K)", "U-värde från krypgrunden genom marken"},
+                {"Ux", "UX", "W/(m²·K)", "Ekvivalent U-värde för krypgrundens väggar och ventilation"},
+                {"Uf", "UF", "W/(m²·K)", "Bjälklagets U-värde, rumsluft till krypgrundsluft"},
+                {"Uw", "UWALL", "W/(m²·K)", "Krypgrundsväggarnas U-värde, krypgrundsluft till uteluft"}};
+    case HeatedCellar:
+    case FinlandHeatedCellar1:
+        return {U, B, {"dt", "DT", "m", "Källargolvets ekvivalenta tjocklek"},
+                {"dw", "DW", "m", "Källarväggarnas ekvivalenta tjocklek"},
+                {"Ubf", "UBF", "W/(m²·K)", "Källargolvets U-värde"},
+                {"Ubw", "UBW", "W/(m²·K)", "Källarväggarnas U-värde under mark"}};
+    default:
+        return {};
+    }
+}
+
+void TGroundObject::WriteResults(TDataset& T) const {
+    const auto Results = GetResults();
+    for (const std::string& Column : GroundResultColumns()) {
+        const auto It = std::find_if(Results.begin(), Results.end(),
+                                     [&](const auto& R) { return R.first == Column; });
+        if (It != Results.end()) {
+            WriteFloat(T, Column.c_str(), It->second);
+        } else {
+            T.FieldByName(Column).SetNull();
+        }
+    }
+}
+
+std::string TGroundObject::CheckInputs() {
+    std::string Fault = CheckRowLimits(GroundRow(), "Grounds", InputColumns());
+    if (!Fault.empty()) {
+        return Fault;
+    }
+    const std::pair<const char*, const TComponentList*> Groups[] = {
+        {"Mellangolv", &FFloors}, {"Grundmur", &FWalls}, {"Markplatta", &FSlabs}};
+    for (const auto& [Label, Group] : Groups) {
+        for (const auto& C : *Group) {
+            std::string F = C->InputFault();
+            if (!F.empty()) {
+                if (std::string D = C->DescribeFault(); !D.empty()) {
+                    F = D;
+                }
+                F[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(F[0])));
+                return std::string(Label) + " " + C->GetID() + ": " + F;
+            }
+        }
+    }
+    return {};
 }
 
 TDataset& TGroundObject::EditGroundRow() {
@@ -598,13 +743,15 @@ void StoreEdgeColumns(TDataset& T, const TSIOInsulatedSlabOnGround& G, TGroundOb
 }
 
 // Computes the slabs and gives a slab kind its floor area and the floor
-// construction's resistance 1 / (mean U of the slabs).
+// construction's resistance Rf. The equivalent thickness dt adds the surface
+// resistances itself, so Rf is the resistance of the layers alone: one over
+// the slabs' area-weighted mean conductance of their layers.
 void PrepareSlabs(TComponentList& Slabs, TISO13370SlabOnGround& G) {
     for (auto& C : Slabs) {
         C->Compute();
     }
     double Area = 0;
-    const double Mean = TGroundObject::MeanU(Slabs, Area);
+    const double Mean = TGroundObject::MeanLayerConductance(Slabs, Area);
     G.A = Area;
     G.Rf = Checked(1.0L / Mean, "golvets värmemotstånd");
 }
@@ -632,19 +779,29 @@ double SumInnerCapacity(const TComponentList& Group) {
 
 void TSlabonGround::Load() {
     LoadSlabColumns(GroundRow(), *this, *this, FSoilName, FKindKey);
-    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs);
+    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, kRsFloorAir, kRsGround);
 }
 
 void TSlabonGround::Store() {
     TDataset& T = EditGroundRow();
     StoreSlabColumns(T, *this, *this, FSoilName);
+    WriteResults(T);
     T.Post();
     StoreGroup(FSlabs);
 }
 
 void TSlabonGround::Compute() {
+    FComputed = false;
     PrepareSlabs(FSlabs, *this);
     Calculate();
+    FComputed = true;
+}
+
+std::vector<std::pair<std::string, double>> TSlabonGround::GetResults() const {
+    if (!FComputed) {
+        return {};
+    }
+    return {{"BPRIME", B}, {"DT", dt}, {"U0", U0}};
 }
 
 double TSlabonGround::GetArea() {
@@ -658,20 +815,30 @@ void TSlabHorizontal::Load() {
     TDataset& T = GroundRow();
     LoadSlabColumns(T, *this, *this, FSoilName, FKindKey);
     LoadEdgeColumns(T, *this, *this);
-    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs);
+    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, kRsFloorAir, kRsGround);
 }
 
 void TSlabHorizontal::Store() {
     TDataset& T = EditGroundRow();
     StoreSlabColumns(T, *this, *this, FSoilName);
     StoreEdgeColumns(T, *this, *this);
+    WriteResults(T);
     T.Post();
     StoreGroup(FSlabs);
 }
 
 void TSlabHorizontal::Compute() {
+    FComputed = false;
     PrepareSlabs(FSlabs, *this);
     Calculate();
+    FComputed = true;
+}
+
+std::vector<std::pair<std::string, double>> TSlabHorizontal::GetResults() const {
+    if (!FComputed) {
+        return {};
+    }
+    return {{"BPRIME", B}, {"DT", dt}, {"U0", U0}, {"DPSI", DPsi}};
 }
 
 double TSlabHorizontal::GetArea() { return SumArea(FSlabs); }
@@ -690,13 +857,14 @@ void TSlabVertical::Load() {
     if (SameText(FKindKey, "LowDensityWall")) {
         dn = w;
     }
-    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs);
+    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, kRsFloorAir, kRsGround);
 }
 
 void TSlabVertical::Store() {
     TDataset& T = EditGroundRow();
     StoreSlabColumns(T, *this, *this, FSoilName);
     StoreEdgeColumns(T, *this, *this);
+    WriteResults(T);
     T.Post();
     StoreGroup(FSlabs);
 }
@@ -704,8 +872,17 @@ void TSlabVertical::Store() {
 void TSlabVertical::PrepareFloor() { PrepareSlabs(FSlabs, *this); }
 
 void TSlabVertical::Compute() {
+    FComputed = false;
     PrepareFloor();
     TSIOInsulatedSlabOnGround::Calculate();
+    FComputed = true;
+}
+
+std::vector<std::pair<std::string, double>> TSlabVertical::GetResults() const {
+    if (!FComputed) {
+        return {};
+    }
+    return {{"BPRIME", B}, {"DT", dt}, {"U0", U0}, {"DPSI", DPsi}};
 }
 
 double TSlabVertical::GetArea() {
@@ -731,7 +908,9 @@ void TFinlandVertical1::Load() {
     constexpr double kExtra[2] = {0.05, 0.10};
     const double t = FSpecialVar1 >= 0 && FSpecialVar1 <= 5 ? kBlock[FSpecialVar1] : 0.0;
     const double t2 = FSpecialVar2 >= 0 && FSpecialVar2 <= 1 ? kExtra[FSpecialVar2] : 0.0;
-    const double R = t / 0.039 + t2 / 0.25;
+    // The block (conductivity 0.25 W/(m K)) and the added insulation
+    // (0.039 W/(m K)) in series.
+    const double R = t / 0.25 + t2 / 0.039;
     // Without a valid choice there is no wall (R = 0): the conductivity is
     // left 0 so that the calculation reports the foundation instead of a
     // NaN reaching the stored row.
@@ -807,14 +986,18 @@ void TSuspendedFloor::StoreColumns() {
     WriteFloat(T, "WINDSPEED", v);
     StoreScaled(T, "SHIELDING", fw, 100.0);
     WriteString(T, "SOILNAME", FSoilName);
+    WriteResults(T);
     T.Post();
 }
 
 void TSuspendedFloor::Load() {
     LoadColumns(true);
-    LoadGroup(FFloorTable, FFloorLayerTable, FFloors);
-    LoadGroup(FWallTable, FWallLayerTable, FWalls);
-    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs);
+    // The floor has room air above and crawl-space air below; the walls
+    // crawl-space air inside and outdoor air outside; the slab at the base
+    // crawl-space air above and the ground below.
+    LoadGroup(FFloorTable, FFloorLayerTable, FFloors, kRsFloorAir, kRsFloorAir);
+    LoadGroup(FWallTable, FWallLayerTable, FWalls, kRsWallAir, kRsOutdoor);
+    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, kRsFloorAir, kRsGround);
 }
 
 void TSuspendedFloor::Store() {
@@ -826,21 +1009,35 @@ void TSuspendedFloor::Store() {
 
 void TSuspendedFloor::Compute() {
     A = 0;
+    // Uw and Uf are U-values with their surface resistances; Rg enters the
+    // equivalent thickness dg, which adds the surface resistances itself,
+    // so it is the resistance of the base slab's layers alone.
     if (!FUseGivenWallU) {
         ComputeGroup(FWalls);
         double WallArea = 0;
         Uw = MeanU(FWalls, WallArea);
-        Eps = WallArea > 0 ? Checked(FVentilationArea / (10000.0L * WallArea), "ventilationsöppningar") : 0.0;
     }
+    // The ventilation openings per metre of the crawl space's perimeter,
+    // m2/m, from the opening area in cm2.
+    Eps = P > 0 ? Checked(FVentilationArea / (10000.0L * P), "ventilationsöppningar") : 0.0;
     ComputeGroup(FSlabs);
     double SlabArea = 0;
-    const double SlabMean = MeanU(FSlabs, SlabArea);
+    const double SlabMean = MeanLayerConductance(FSlabs, SlabArea);
     Rg = SlabMean > 0 ? Checked(1.0L / SlabMean, "markisoleringens värmemotstånd") : 0.0;
     ComputeGroup(FFloors);
     double FloorArea = 0;
     Uf = MeanU(FFloors, FloorArea);
     A = FloorArea;
+    FComputed = false;
     Calculate();
+    FComputed = true;
+}
+
+std::vector<std::pair<std::string, double>> TSuspendedFloor::GetResults() const {
+    if (!FComputed) {
+        return {};
+    }
+    return {{"BPRIME", B}, {"DG", dg}, {"UG", Ug}, {"UX", Ux}, {"UF", Uf}};
 }
 
 double TSuspendedFloor::GetArea() {
@@ -860,6 +1057,9 @@ TAlbaCrawlSpaceWallLayer1::TAlbaCrawlSpaceWallLayer1() {
 
 TAlbaCrawlSpaceWall::TAlbaCrawlSpaceWall(double Area) {
     FArea = Area;
+    // Crawl-space air inside, outdoor air outside, like every crawl-space wall.
+    FRsi = kRsWallAir;
+    FRse = kRsOutdoor;
     FLayerCount = 1;
     FLayers.push_back(std::make_unique<TAlbaCrawlSpaceWallLayer1>());
 }
@@ -867,7 +1067,7 @@ TAlbaCrawlSpaceWall::TAlbaCrawlSpaceWall(double Area) {
 void TAlbaCrawlSpace::Load() {
     LoadColumns(false);
     w = 0.25;
-    LoadGroup(FFloorTable, FFloorLayerTable, FFloors);
+    LoadGroup(FFloorTable, FFloorLayerTable, FFloors, kRsFloorAir, kRsFloorAir);
     FWalls.clear();
     FWalls.push_back(std::make_unique<TAlbaCrawlSpaceWall>(Checked(static_cast<long double>(P) * h, "väggarea")));
     FWalls.back()->SetBuilding(FBuilding);
@@ -881,8 +1081,6 @@ void TAlbaCrawlSpace::Store() {
 
 void TFinlandSuspended1::Load() {
     TSuspendedFloor::Load();
-    const long double hP = static_cast<long double>(h) * P;
-    Eps = hP > 0 ? Checked(FVentilationArea / (10000.0L * hP), "ventilationsöppningar") : 0.0;
     TDataset& T = GroundRow();
     FSpecialVar1 = ReadInt(T, "SPECIALVAR1");
     if (FSpecialVar1 == 0) {
@@ -917,9 +1115,12 @@ void THeatedCellar::Load() {
     z = LoadScaled(T, "WALLHEIGHT", 1000.0);
     FSoilName = ReadString(T, "SOILNAME");
     FKindKey = ReadString(T, "TYPE");
-    LoadGroup(FFloorTable, FFloorLayerTable, FFloors);
-    LoadGroup(FWallTable, FWallLayerTable, FWalls);
-    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs);
+    // The floor above the basement lies between heated spaces; the walls
+    // and the basement floor have basement air on one side, the ground on
+    // the other.
+    LoadGroup(FFloorTable, FFloorLayerTable, FFloors, kRsFloorAir, kRsFloorAir);
+    LoadGroup(FWallTable, FWallLayerTable, FWalls, kRsWallAir, kRsGround);
+    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, kRsFloorAir, kRsGround);
 }
 
 void THeatedCellar::Store() {
@@ -932,6 +1133,7 @@ void THeatedCellar::Store() {
     WriteFloat(T, "GROUNDTHERMCOND", Lambda);
     StoreScaled(T, "WALLHEIGHT", z, 1000.0);
     WriteString(T, "SOILNAME", FSoilName);
+    WriteResults(T);
     T.Post();
     StoreGroup(FFloors);
     StoreGroup(FWalls);
@@ -940,10 +1142,14 @@ void THeatedCellar::Store() {
 
 void THeatedCellar::Compute() {
     A = 0;
+    // Rw and Rf enter the equivalent thicknesses dw and dt, which add the
+    // surface resistances themselves: they are the resistances of the
+    // layers alone, one over the group's mean conductance of its layers.
+    // The given wall value of a chosen block is such a conductance too.
     if (!FUseGivenWallU) {
         ComputeGroup(FWalls);
         double WallArea = 0;
-        Ubw = MeanU(FWalls, WallArea);
+        Ubw = MeanLayerConductance(FWalls, WallArea);
     }
     Rw = Ubw > 0 ? Checked(1.0L / Ubw, "väggens värmemotstånd") : 0.0;
     // The floor above the basement lies between heated spaces: it is computed
@@ -951,10 +1157,19 @@ void THeatedCellar::Compute() {
     ComputeGroup(FFloors);
     ComputeGroup(FSlabs);
     double SlabArea = 0;
-    UFloor = MeanU(FSlabs, SlabArea);
+    UFloor = MeanLayerConductance(FSlabs, SlabArea);
     Rf = UFloor > 0 ? Checked(1.0L / UFloor, "golvets värmemotstånd") : 0.0;
     A = SlabArea;
+    FComputed = false;
     Calculate();
+    FComputed = true;
+}
+
+std::vector<std::pair<std::string, double>> THeatedCellar::GetResults() const {
+    if (!FComputed) {
+        return {};
+    }
+    return {{"BPRIME", B}, {"DT", dt}, {"DW", dw}, {"UBF", Ubf}, {"UBW", Ubw}};
 }
 
 double THeatedCellar::GetArea() {
@@ -1084,6 +1299,22 @@ std::string TFinlandHeatedCellar1::DepthFault() const {
     return z == 0 ? std::string("Isoblockdjup och standardblockdjup under mark är båda 0 mm.")
                   : "Isoblockdjup och standardblockdjup under mark är tillsammans " + Number(z * 1000.0) + " mm.";
 }
+
+// ---------------------------------------------------------------------------
+// The Grounds columns each kind reads as its inputs; the kinds with a fixed
+// or chosen product leave out the columns the product replaces.
+
+std::vector<const char*> TSlabonGround::InputColumns() const { return {"PERIMETER", "WALLDEPTH", "GROUNDTHERMCOND"}; }
+std::vector<const char*> TSlabHorizontal::InputColumns() const { return {"PERIMETER", "WALLDEPTH", "GROUNDTHERMCOND", "ISOCOND", "ISOWIDTH", "ISOLENGTH"}; }
+std::vector<const char*> TSlabVertical::InputColumns() const { return {"PERIMETER", "WALLDEPTH", "GROUNDTHERMCOND", "ISOCOND", "ISOWIDTH", "ISOLENGTH"}; }
+std::vector<const char*> TSuspendedFloor::InputColumns() const { return {"PERIMETER", "WALLDEPTH", "WALLHEIGHT", "GROUNDTHERMCOND", "VENTILATIONAREA", "WINDSPEED", "SHIELDING"}; }
+std::vector<const char*> THeatedCellar::InputColumns() const { return {"PERIMETER", "WALLDEPTH", "WALLHEIGHT", "GROUNDTHERMCOND"}; }
+std::vector<const char*> TAlbaSlab::InputColumns() const { return {"PERIMETER", "GROUNDTHERMCOND", "ISOLENGTH"}; }
+std::vector<const char*> TAlbaCrawlSpace::InputColumns() const { return {"PERIMETER", "WALLHEIGHT", "GROUNDTHERMCOND", "VENTILATIONAREA", "WINDSPEED", "SHIELDING"}; }
+std::vector<const char*> TFinlandVertical1::InputColumns() const { return {"PERIMETER", "GROUNDTHERMCOND", "ISOLENGTH"}; }
+std::vector<const char*> TFinlandVertical2::InputColumns() const { return {"PERIMETER", "GROUNDTHERMCOND", "ISOLENGTH"}; }
+std::vector<const char*> TFinlandSuspended1::InputColumns() const { return {"PERIMETER", "WALLHEIGHT", "GROUNDTHERMCOND", "VENTILATIONAREA", "WINDSPEED", "SHIELDING"}; }
+std::vector<const char*> TFinlandHeatedCellar1::InputColumns() const { return {"PERIMETER", "GROUNDTHERMCOND", "SPECIALVAR2", "SPECIALVAR3"}; }
 
 std::shared_ptr<IGround> CreateGroundObject(const std::string& Key) {
     // Tested in this order; the two vertical kinds share one class.
@@ -1249,7 +1480,19 @@ void TBuilding::LoadBuildingRow() {
     if (!B.FieldByName("WEATHERINFO").IsNull()) {
         FWeatherInfo = ReadString(B, "WEATHERINFO");
     }
-    FCalculated = B.FieldByName("CALCULATED").AsBoolean();
+    FCalculated = StoredResultsCurrent(B);
+    std::vector<const char*> Columns = {"AREA", "VOLUME", "AIRCHANGESPERH", "HEATEX"};
+    if (FVentType == 1) {
+        Columns.push_back("P50");
+    } else if (FVentType == 2) {
+        Columns.push_back("N50");
+    }
+    // Only the flows of the unit in use enter the calculation.
+    const std::vector<const char*> Flows[] = {{"VSUP", "VEX"}, {"VSUPLSEK", "VEXLSEK"}, {"VSUPLAREA", "VEXLAREA"}};
+    if (FVentUnit >= 0 && FVentUnit <= 2) {
+        Columns.insert(Columns.end(), Flows[FVentUnit].begin(), Flows[FVentUnit].end());
+    }
+    FInputFault = CheckRowLimits(B, "Buildings", Columns);
 }
 
 void TBuilding::LoadMonths() {
@@ -1327,9 +1570,43 @@ void TBuilding::LoadGround() {
     FGround->SetSlabLayerTable(FGroundSlabLayerTable);
     FGround->SetBuilding(FID);
     FGround->Load();
+    FGroundFault = FGround->CheckInputs();
+}
+
+void TBuilding::RequirePossibleInputs() const {
+    if (!FInputFault.empty()) {
+        throw ECalcException(FID, FInputFault);
+    }
+    // Where a member's own description of its faults covers the value (a
+    // negative thickness, a negative door U), it says it as it always has.
+    for (const TComponentList* L : {&FOuterWalls, &FInnerWalls, &FRoofs, &FInnerRoofs}) {
+        for (const auto& C : *L) {
+            if (std::string F = C->InputFault(); !F.empty()) {
+                const std::string D = C->DescribeFault();
+                throw ECalcException(C->GetID(), D.empty() ? F : D);
+            }
+        }
+    }
+    if (!FGroundFault.empty()) {
+        throw ECalcException(kFoundationName, FGroundFault);
+    }
+    for (const auto& W : FWindows) {
+        if (!W->GetInputFault().empty()) {
+            throw ECalcException(W->GetID(), W->GetInputFault());
+        }
+    }
+    for (const auto& D : FDoors) {
+        if (!D->GetInputFault().empty()) {
+            const std::string Why = D->DescribeFault();
+            throw ECalcException(D->GetID(), Why.empty() ? D->GetInputFault() : Why);
+        }
+    }
 }
 
 void TBuilding::Compute() {
+    // A value no input can hold stops the calculation before anything is
+    // computed: it would give a result, but not a true one.
+    RequirePossibleInputs();
     long double HT = 0;
     long double C = 0;
     long double UASum = 0;
@@ -1558,6 +1835,7 @@ void TBuilding::StoreBuildingRow() {
     WriteString(B, "INFO", FInfo);
     WriteString(B, "WEATHERINFO", FWeatherInfo);
     WriteBool(B, "CALCULATED", FCalculated);
+    WriteInt(B, "CALCMETHOD", kCalcMethodVersion);
     WriteFloat(B, "VENTLOSSCOEFF", Jan.VentCoeff);
     WriteFloat(B, "LEAKLOSSCOEFF", Jan.InfCoeff);
     WriteFloat(B, "RADLOSSCOEFF", Jan.TransCoeff);

@@ -83,6 +83,21 @@ constexpr int kGroundTypeCount = 12;
 // The Grounds.TYPE key of a kind ("Slab", "LowDensityWall", ...); raises
 // EBVException for an ordinal outside 0..11.
 const char* GroundTypeKey(int Kind);
+// The kind whose key Key is, without regard to letter case (as the building
+// chooses its foundation object); -1 when Key names none of the twelve.
+int GroundTypeFromKey(const std::string& Key);
+
+// The version of the calculation method; a calculation stores it in
+// Buildings.CALCMETHOD beside its results. 1: the foundation's
+// constructions with the surface resistances of where their faces lie,
+// crawl-space ventilation per metre of perimeter, dw for dt in a basement's
+// wall formula when the walls are better insulated.
+constexpr int kCalcMethodVersion = 1;
+
+// Whether the current Buildings row holds results of this method for its
+// present inputs: CALCULATED is set and CALCMETHOD is kCalcMethodVersion.
+// Results of an earlier method are kept but count as not calculated.
+bool StoredResultsCurrent(TDataset& Buildings);
 
 // ---------------------------------------------------------------------------
 // One material layer of a layered construction.
@@ -118,8 +133,12 @@ public:
     double GetRatio() const { return FRatio; }
     double GetPenDepth() const { return FPenDepth; }
     double GetRValue() const { return FRValue; }
+    // The value of the row that no layer can have (a negative thickness, a
+    // conductivity of 0), as a sentence; "" when none. Set by Load.
+    const std::string& GetInputFault() const { return FInputFault; }
 
 protected:
+    std::string FInputFault;
     TDataset* FLayerTable = nullptr;
     std::string FBuilding;
     std::string FComponent;
@@ -177,9 +196,16 @@ public:
     // negative thickness, only layers without thickness. "" when the inputs
     // show nothing of the kind.
     std::string DescribeFault() const;
+    // A value the loaded rows can never hold (a negative area, a layer of
+    // negative thickness or of conductivity 0), as a sentence ("Skikt 2
+    // (Mineralull): tjockleken är -10 mm, men ..."); "" when none.
+    std::string InputFault() const;
 
     double GetArea() const { return FArea; }
     double GetUValue() const { return FUValue; }
+    // Sum of the layers' resistances d / lambda, without the surfaces, as
+    // last computed.
+    double GetLayerResistance() const { return FLayerResistance; }
     double GetUA() const;              // W/K
     double GetInnerCapacity() const;   // area x inner areal heat capacity, kJ/K
     double GetOuterCapacity() const;   // area x outer areal heat capacity, kJ/K
@@ -202,12 +228,14 @@ protected:
     TDataset* FComponentTable = nullptr;
     TDataset* FLayerTable = nullptr;
     std::vector<std::unique_ptr<TLayer>> FLayers;
+    std::string FInputFault;
     int32_t FLayerCount = 0;
     double FRsi = 0;
     double FRse = 0;
     double FKappaInner = 0; // kJ/(m2 K)
     double FKappaOuter = 0; // kJ/(m2 K)
     double FUValue = 0;     // W/(m2 K)
+    double FLayerResistance = 0; // m2 K/W
     double FArea = 0;       // m2
 };
 
@@ -234,8 +262,11 @@ public:
     TSolarData GetSolarData() const { return FSolar; }
     int32_t GetDirection() const { return FDirection; }
     const std::string& GetID() const { return FID; }
+    // A value the row can never hold, as a sentence; "" when none.
+    const std::string& GetInputFault() const { return FInputFault; }
 
 private:
+    std::string FInputFault;
     std::string FID;
     std::string FBuilding;
     TDataset* FWindowTable = nullptr;
@@ -257,8 +288,11 @@ public:
     const std::string& GetID() const { return FID; }
     // What makes the door's U x A fail ("" when nothing is seen).
     std::string DescribeFault() const;
+    // A value the row can never hold, as a sentence; "" when none.
+    const std::string& GetInputFault() const { return FInputFault; }
 
 private:
+    std::string FInputFault;
     std::string FID;
     std::string FBuilding;
     TDataset* FDoorTable = nullptr;
@@ -298,7 +332,32 @@ public:
     // construction, a dimension that is zero, a choice not made); "" when
     // nothing is seen.
     virtual std::string DescribeFault() { return {}; }
+    // The quantities of the last Compute that a reviewer checks, each under
+    // its Grounds column (B' "BPRIME", equivalent thicknesses "DT", "DG",
+    // "DW" in m, "U0", "DPSI", "UG", "UX", "UF", "UBF", "UBW"); empty before
+    // Compute has run.
+    virtual std::vector<std::pair<std::string, double>> GetResults() const { return {}; }
+    // A value the loaded Grounds row or one of the foundation's
+    // constructions can never hold, as a sentence; "" when none. Called
+    // after Load, with the Grounds row current.
+    virtual std::string CheckInputs() { return {}; }
 };
+
+// Every result column of the Grounds row, in the order the kinds list them.
+const std::vector<std::string>& GroundResultColumns();
+
+// A quantity of the ground calculation as the foundation page, the report and
+// the command-line tool show it: its symbol, its Grounds column, its unit and
+// what it is.
+struct TGroundQuantity {
+    const char* Symbol;      // "U", "B′", "dt", ... (UTF-8)
+    const char* Column;      // "UVALUE", "BPRIME", "DT", ...
+    const char* Unit;        // "W/(m²·K)", "m", ...
+    const char* Description; // a sentence fragment in the words of the pages
+};
+// The quantities of kind Kind (a GROUNDTYPE) after a calculation, the
+// foundation's U-value first; empty for an ordinal outside 0..11.
+std::vector<TGroundQuantity> GroundResultQuantities(int Kind);
 
 using TComponentList = std::vector<std::unique_ptr<TLayeredComponent>>;
 
@@ -330,6 +389,10 @@ public:
     // computed before); TotalArea receives the group's area. Constructions
     // of zero area carry no weight; a group without area has mean 0.
     static double MeanU(const TComponentList& Group, double& TotalArea);
+    // Area-weighted mean of 1 / (sum of the layers' resistances) of a
+    // computed group: what the ground formulae take where they add the
+    // surface resistances themselves. A group without area has mean 0.
+    static double MeanLayerConductance(const TComponentList& Group, double& TotalArea);
 
     // A column of the current Grounds row divided by Scale, the column value
     // remembered for StoreScaled.
@@ -340,18 +403,26 @@ public:
     // The faults of the constructions ("Mellangolv Golv: skikt 2 ..."), then
     // those of the kind's own inputs (DescribeInputs), one sentence each.
     std::string DescribeFault() override;
+    std::string CheckInputs() override;
 
 protected:
+    // The Grounds columns the kind reads as inputs.
+    virtual std::vector<const char*> InputColumns() const = 0;
     // The current Grounds row; raises EBVException when the building has none.
     TDataset& GroundRow();
-    // Rebuilds a group from every row of its table.
-    void LoadGroup(TDataset* Table, TDataset* LayerTable, TComponentList& Group);
+    // Rebuilds a group from every row of its table; each construction gets
+    // the surface resistances of where its faces lie (Rsi on the side of the
+    // room or the air of the underfloor space, Rse on the other).
+    void LoadGroup(TDataset* Table, TDataset* LayerTable, TComponentList& Group, double Rsi, double Rse);
     static void StoreGroup(TComponentList& Group);
     static void ComputeGroup(TComponentList& Group);
     // Finds the Grounds row by building and kind key (case ignored), edits it
     // or appends one, and writes BUILDING and TYPE. The caller writes its
     // columns and posts.
     TDataset& EditGroundRow();
+    // Writes every result column into the row being edited: the quantities
+    // of GetResults, NULL for those the kind has not (or when not computed).
+    void WriteResults(TDataset& T) const;
     // Adds a sentence for each input of the kind that the calculation cannot
     // work with (a perimeter of 0 m, a basement of depth 0).
     virtual void DescribeInputs(std::vector<std::string>& Faults) const { (void)Faults; }
@@ -370,17 +441,20 @@ protected:
     std::string FSoilName;
     std::string FKindKey;
     std::vector<std::pair<std::string, TLoadedColumn>> FLoadedColumns;
+    bool FComputed = false; // Compute has run to its end since the object was made
 };
 
 // Slab on ground without edge insulation ("Slab").
 class TSlabonGround : public TISO13370SlabOnGround, public TGroundObject {
 public:
+    std::vector<const char*> InputColumns() const override;
     void Load() override;
     void Store() override;
     void Compute() override;
     double GetU() override { return U; }
     double GetArea() override;
     double GetHeatCapacity() override;
+    std::vector<std::pair<std::string, double>> GetResults() const override;
 
 protected:
     void DescribeInputs(std::vector<std::string>& Faults) const override;
@@ -389,6 +463,7 @@ protected:
 // Slab with horizontal edge insulation ("SlabHorizontalInsulation").
 class TSlabHorizontal : public TISO13370SlabHorizontal, public TGroundObject {
 public:
+    std::vector<const char*> InputColumns() const override;
     void Load() override;
     void Store() override;
     void Compute() override;
@@ -396,6 +471,7 @@ public:
     // The slabs' area; unlike the other slab kinds it leaves A as it is.
     double GetArea() override;
     double GetHeatCapacity() override;
+    std::vector<std::pair<std::string, double>> GetResults() const override;
 
 protected:
     void DescribeInputs(std::vector<std::string>& Faults) const override;
@@ -406,6 +482,7 @@ protected:
 // that model a foundation-wall product as vertical edge insulation.
 class TSlabVertical : public TISO13370SlabVertical, public TGroundObject {
 public:
+    std::vector<const char*> InputColumns() const override;
     void Load() override;
     void Store() override;
     // PrepareFloor, then the edge-insulated slab calculation.
@@ -413,6 +490,7 @@ public:
     double GetU() override { return U; }
     double GetArea() override;
     double GetHeatCapacity() override;
+    std::vector<std::pair<std::string, double>> GetResults() const override;
     // Computes the slabs and sets A and Rf from them.
     virtual void PrepareFloor();
 
@@ -426,12 +504,14 @@ protected:
 // Suspended floor over a ventilated crawl space ("SuspendedFloor").
 class TSuspendedFloor : public TISO13370SuspendedFloor, public TGroundObject {
 public:
+    std::vector<const char*> InputColumns() const override;
     void Load() override;
     void Store() override;
     void Compute() override;
     double GetU() override { return U; }
     double GetArea() override;
     double GetHeatCapacity() override;
+    std::vector<std::pair<std::string, double>> GetResults() const override;
 
     double GetVentilationArea() const { return FVentilationArea; }
     bool GetUseGivenWallU() const { return FUseGivenWallU; }
@@ -450,6 +530,7 @@ protected:
 // Heated basement ("HeatedCellar").
 class THeatedCellar : public TISO13370HeatedCellar, public TGroundObject {
 public:
+    std::vector<const char*> InputColumns() const override;
     void Load() override;
     void Store() override;
     void Compute() override;
@@ -457,6 +538,7 @@ public:
     // Basement floor area plus z x P, the area of floor and walls below ground.
     double GetArea() override;
     double GetHeatCapacity() override;
+    std::vector<std::pair<std::string, double>> GetResults() const override;
 
     bool GetUseGivenWallU() const { return FUseGivenWallU; }
 
@@ -472,6 +554,7 @@ protected:
 // 0.18 W/(m K), whatever the row holds ("AlbaSlab").
 class TAlbaSlab : public TSlabVertical {
 public:
+    std::vector<const char*> InputColumns() const override;
     void Load() override;
 };
 
@@ -491,6 +574,7 @@ public:
 // its floor constructions are loaded and stored.
 class TAlbaCrawlSpace : public TSuspendedFloor {
 public:
+    std::vector<const char*> InputColumns() const override;
     void Load() override;
     void Store() override;
 };
@@ -500,6 +584,7 @@ public:
 // insulation.
 class TFinlandVertical1 : public TSlabVertical {
 public:
+    std::vector<const char*> InputColumns() const override;
     void Load() override;
     void Store() override;
     int32_t GetSpecialVar1() const { return FSpecialVar1; }
@@ -516,6 +601,7 @@ private:
 // Vertical edge insulation of a chosen insulated block ("FinlandVertical2").
 class TFinlandVertical2 : public TSlabVertical {
 public:
+    std::vector<const char*> InputColumns() const override;
     void Load() override;
     void Store() override;
     int32_t GetSpecialVar1() const { return FSpecialVar1; }
@@ -530,6 +616,7 @@ private:
 // Crawl space whose walls are a chosen block with a given U ("FinlandSuspended1").
 class TFinlandSuspended1 : public TSuspendedFloor {
 public:
+    std::vector<const char*> InputColumns() const override;
     void Load() override;
     void Store() override;
     int32_t GetSpecialVar1() const { return FSpecialVar1; }
@@ -542,6 +629,7 @@ private:
 // its insulated and plain parts ("FinlandHeatedCellar1").
 class TFinlandHeatedCellar1 : public THeatedCellar {
 public:
+    std::vector<const char*> InputColumns() const override;
     void Load() override;
     void Store() override;
     int32_t GetSpecialVar1() const { return FSpecialVar1; }
@@ -628,6 +716,9 @@ private:
     void LoadComponents(TDataset* Table, TDataset* LayerTable, double Rsi, double Rse,
                         TComponentList& List);
     void LoadGround();
+    // Raises ECalcException naming the building or member that holds a value
+    // no input can have (InputLimits), with the sentence that says which.
+    void RequirePossibleInputs() const;
     void StoreRows();
     void StoreBuildingRow();
     void StoreMonths();
@@ -665,6 +756,8 @@ private:
     TDataset* FMonthTable = nullptr;
 
     BALANCE FBalance;
+    std::string FInputFault;  // of the Buildings row, set by Load
+    std::string FGroundFault; // of the foundation, set by Load
 
     double FMeanU = 0;          // holds the U x A sum while Compute sums
     double FArea = 0;           // heated floor area

@@ -143,13 +143,13 @@ TReportChoices TBuildingReport::DefaultChoices(TDataModuleBuildingData& Data) {
     C.VentType = bvreport::VentTypeItems().value(IntOf(B, "VENTTYPE", -1));
     C.Shielding = bvreport::ShieldingItems().value(IntOf(B, "SHIELDING", -1));
     C.Facades = bvreport::FacadesItems().value(IntOf(B, "FACADES", -1));
-    const std::string Type = TextOf(Data.TableGrounds(), "TYPE").toStdString();
-    for (int K = 0; K < kGroundTypeCount; ++K) {
-        if (Type == GroundTypeKey(K)) {
-            C.GroundPage = K;
-            // The combo shows only the offered kinds; the others show no name.
-            C.GroundType = K <= AlbaCrawlSpace ? bvreport::GroundTypeItems().value(K) : QString();
-        }
+    // The kind is matched as the calculation matches it: without regard to
+    // letter case.
+    const int K = GroundTypeFromKey(TextOf(Data.TableGrounds(), "TYPE").toStdString());
+    if (K >= 0) {
+        C.GroundPage = K;
+        // The combo shows only the offered kinds; the others show no name.
+        C.GroundType = K <= AlbaCrawlSpace ? bvreport::GroundTypeItems().value(K) : QString();
     }
     return C;
 }
@@ -303,6 +303,26 @@ void TBuildingReport::SetRowParameters(const TReportChoices& C) {
             Row(Gr, N, Rows[I].Label, Rows[I].Value, Rows[I].Unit);
         } else {
             Empty(Gr, N);
+        }
+    }
+
+    // The quantities of the ground calculation a reviewer checks, as the
+    // foundation page shows them: symbol, value, unit. Rows the kind has
+    // not, or a foundation never calculated, stay empty.
+    const std::vector<TGroundQuantity> Quantities = GroundResultQuantities(C.GroundPage);
+    for (int N = 1; N <= 7; ++N) {
+        const QString Name = QStringLiteral("GroundResultRow%1").arg(N);
+        const size_t I = static_cast<size_t>(N - 1);
+        if (I < Quantities.size() && !G.IsEmpty() && !G.FieldByName(Quantities[I].Column).IsNull()) {
+            const TGroundQuantity& Q = Quantities[I];
+            P.Set(Name + QStringLiteral("Label"),
+                  QStringLiteral("%1 (%2)").arg(QString::fromUtf8(Q.Description), QString::fromUtf8(Q.Symbol)));
+            P.Set(Name + QStringLiteral("Value"), ReportNumber(NumberOf(G, Q.Column), 3));
+            P.Set(Name + QStringLiteral("Unit"), QString::fromUtf8(Q.Unit));
+        } else {
+            P.Set(Name + QStringLiteral("Label"), QString());
+            P.Set(Name + QStringLiteral("Value"), QString());
+            P.Set(Name + QStringLiteral("Unit"), QString());
         }
     }
 }

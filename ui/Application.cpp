@@ -123,6 +123,14 @@ bool TBraskvalla::Start(QString& Error) {
                                                     "bort eller byta namn; det körs inte igen. Ta bort det för hand:\n%1")
                                          .arg(QString::fromStdString(FConnect->MigrationNotice())));
     }
+    if (!FConnect->UpgradeNotices().empty()) {
+        QStringList Lines;
+        for (const std::string& N : FConnect->UpgradeNotices()) {
+            Lines << QString::fromStdString(N);
+        }
+        TMessageBox::Inform(nullptr, QStringLiteral("Databasen har uppdaterats till den här versionen av Braskvalla.\n\n%1")
+                                         .arg(Lines.join(QStringLiteral("\n\n"))));
+    }
     FSources = std::make_unique<TDataSources>(*FData, *FPreDef);
     TFormMain* M = FMain.get();
     // The dialogs in the order of the start-up: doors, the file handler,

@@ -141,18 +141,23 @@ std::optional<QString> TMessageBox::AskSaveFile(QWidget* Parent, const QString& 
     return WithSuffix(D.selectedFiles().first(), Suffix);
 }
 
-void TMessageBox::Inform(QWidget* Parent, const QString& Text, TIcon Icon) { Show(Parent, Text, Icon, false); }
+void TMessageBox::Inform(QWidget* Parent, const QString& Text, TIcon Icon) { Show(Parent, Text, Icon, false, Yes); }
 
 TMessageBox::TAnswer TMessageBox::Ask(QWidget* Parent, const QString& Text, TIcon Icon) {
-    return Show(Parent, Text, Icon, true);
+    return Show(Parent, Text, Icon, true, Yes);
 }
 
-TMessageBox::TAnswer TMessageBox::Show(QWidget* Parent, const QString& Text, TIcon Icon, bool YesNo) {
+TMessageBox::TAnswer TMessageBox::AskDefaultNo(QWidget* Parent, const QString& Text, TIcon Icon) {
+    return Show(Parent, Text, Icon, true, No);
+}
+
+TMessageBox::TAnswer TMessageBox::Show(QWidget* Parent, const QString& Text, TIcon Icon, bool YesNo,
+                                       TAnswer Default) {
     TState& S = State();
     S.Shown.push_back(Text);
     if (S.TestMode) {
         if (S.Answers.empty()) {
-            return YesNo ? Yes : Ok;
+            return YesNo ? Default : Ok;
         }
         const TAnswer A = S.Answers.front();
         S.Answers.pop_front();
@@ -169,7 +174,7 @@ TMessageBox::TAnswer TMessageBox::Show(QWidget* Parent, const QString& Text, TIc
     }
     if (YesNo) {
         Box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        Box.setDefaultButton(QMessageBox::Yes);
+        Box.setDefaultButton(Default == No ? QMessageBox::No : QMessageBox::Yes);
         Box.setEscapeButton(QMessageBox::No);
         return Box.exec() == QMessageBox::Yes ? Yes : No;
     }

@@ -23,6 +23,9 @@ public:
     static void Inform(QWidget* Parent, const QString& Text, TIcon Icon = Warning);
     // A Yes/No question; Yes is the default button.
     static TAnswer Ask(QWidget* Parent, const QString& Text, TIcon Icon = Question);
+    // A Yes/No question whose default (Enter, and a test without a queued
+    // answer) is No: for questions whose Yes removes something.
+    static TAnswer AskDefaultNo(QWidget* Parent, const QString& Text, TIcon Icon = Question);
 
     // A one-line text question with OK and Cancel; nothing on Cancel. In
     // test mode the answer comes from SetNextText (Cancel when none is
@@ -60,5 +63,5 @@ public:
     static void ClearShown();
 
 private:
-    static TAnswer Show(QWidget* Parent, const QString& Text, TIcon Icon, bool YesNo);
+    static TAnswer Show(QWidget* Parent, const QString& Text, TIcon Icon, bool YesNo, TAnswer Default);
 };

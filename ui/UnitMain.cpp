@@ -388,6 +388,9 @@ void TFormMain::RefreshView() {
     for (TEnergyPanel* P : FEnergyPanels) {
         P->SetCurrent(Calculated);
     }
+    for (QWidget* R : FGroundResults) {
+        R->setEnabled(Calculated);
+    }
     FPages->tabBar()->setTabTextColor(3, Calculated ? TEnergyPanel::Navy() : TEnergyPanel::Red());
     Action("IBEAntialiasButtonCalc")->setEnabled(!Calculated);
     Action("SaveCalc")->setEnabled(FData->IsModified());
@@ -510,14 +513,9 @@ void TFormMain::SetGroundType() {
     if (!G.Active() || (G.IsEmpty() && G.State() == TDatasetState::Browse)) {
         return;
     }
-    const std::string Type = G.FieldByName("TYPE").AsString();
-    int Kind = -1;
-    for (int K = 0; K < kGroundTypeCount; ++K) {
-        if (Type == GroundTypeKey(K)) {
-            Kind = K;
-            break;
-        }
-    }
+    // The key is matched as the calculation matches it: without regard to
+    // letter case.
+    const int Kind = GroundTypeFromKey(G.FieldByName("TYPE").AsString());
     if (Kind < 0) {
         return;
     }
@@ -608,6 +606,37 @@ void TFormMain::ComboBoxGroundTypeChange() {
         return;
     }
     const int Kind = GroundTypes[static_cast<size_t>(Pos)];
+    // Choosing the kind the foundation already is changes nothing.
+    if (Kind == FData->CurrentGroundType()) {
+        return;
+    }
+    // Another kind starts from an empty foundation: ask before anything the
+    // user entered goes.
+    const TDataModuleBuildingData::TGroundTypeLoss Loss = FData->GroundTypeChangeLoss();
+    if (!Loss.Empty()) {
+        QStringList Parts;
+        if (!Loss.Constructions.empty()) {
+            QStringList Names;
+            for (const std::string& N : Loss.Constructions) {
+                Names << QString::fromStdString(N);
+            }
+            Parts << QStringLiteral("tas husgrundens konstruktioner bort (%1)").arg(Names.join(QStringLiteral(", ")));
+        }
+        if (!Loss.Dimensions.empty()) {
+            QStringList Words;
+            for (const std::string& W : Loss.Dimensions) {
+                Words << QString::fromStdString(W);
+            }
+            Parts << QStringLiteral("nollställs måtten (%1)").arg(Words.join(QStringLiteral(", ")));
+        }
+        const QString Text = QStringLiteral("Byter du grundtyp till \"%1\" %2.\n\nVill du byta grundtyp?")
+                                 .arg(FGroundType->itemText(Pos), Parts.join(QStringLiteral(" och ")));
+        if (TMessageBox::AskDefaultNo(this, Text, TMessageBox::Warning) != TMessageBox::Yes) {
+            // No keeps everything; the list shows the kind the foundation is.
+            SetGroundType();
+            return;
+        }
+    }
     FGroundPages->setCurrentIndex(Kind);
     FData->SetGroundTypeData(Kind);
 }

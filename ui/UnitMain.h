@@ -163,6 +163,7 @@ private:
     QWidget* CreateGeneralTab();
     QWidget* CreateResultTab();
     QWidget* CreateGroundPage(int Kind);
+    QWidget* CreateGroundResults(QWidget* Page, int Kind);
     QWidget* CreateComponentList(QWidget* Parent, const char* Label, const QString& Caption, int Kind,
                                  const char* Grid, const char* Suffix, int Columns);
 
@@ -199,6 +200,8 @@ private:
     QComboBox* FFacades = nullptr;
     QComboBox* FGroundType = nullptr;
     QStackedWidget* FGroundPages = nullptr;
+    // The result panels of the foundation pages, greyed while not calculated.
+    std::vector<QWidget*> FGroundResults;
     QStackedWidget* FFlowPanels = nullptr;
     QStackedWidget* FGainPanels = nullptr;
     std::array<QComboBox*, 4> FWallThickness{}; // pages 8..11

@@ -440,6 +440,7 @@ QWidget* TFormMain::CreateGroundPage(int Kind) {
     Form->setColumnStretch(4, 1);
     Form->setRowStretch(Row + 1, 1);
     Top->addLayout(Form, 1);
+    Top->addWidget(CreateGroundResults(Page, Kind), 0, Qt::AlignTop);
     V->addLayout(Top);
 
     auto* Lists = new QHBoxLayout;
@@ -450,6 +451,35 @@ QWidget* TFormMain::CreateGroundPage(int Kind) {
     }
     V->addLayout(Lists, 1);
     return Page;
+}
+
+QWidget* TFormMain::CreateGroundResults(QWidget* Page, int Kind) {
+    // What the last calculation gave for the foundation: its U-value by
+    // ISO 13370 and the quantities a reviewer checks, read-only beside the
+    // inputs. The values are those stored; the panel is greyed while the
+    // building is not calculated.
+    TDataSource& Grounds = Source("DataSourceGrounds");
+    auto* Box = new QGroupBox(QStringLiteral("Resultat (ISO 13370)"), Page);
+    Box->setObjectName(QStringLiteral("GroupBoxGroundResult%1").arg(Kind));
+    auto* G = new QGridLayout(Box);
+    int R = 0;
+    for (const TGroundQuantity& Row : GroundResultQuantities(Kind)) {
+        auto* Sym = new QLabel(QString::fromUtf8(Row.Symbol), Box);
+        QFont It = Sym->font();
+        It.setItalic(true);
+        Sym->setFont(It);
+        Sym->setToolTip(QString::fromUtf8(Row.Description));
+        auto* V = MakeResult(Box, Grounds, Row.Column, TDisplayFormat::FixedN(3));
+        V->setObjectName(QStringLiteral("DBTextGround%1_%2").arg(QLatin1String(Row.Column)).arg(Kind));
+        V->setToolTip(QString::fromUtf8(Row.Description));
+        G->addWidget(Sym, R, 0);
+        G->addWidget(V, R, 1);
+        G->addWidget(new QLabel(QString::fromUtf8(Row.Unit), Box), R, 2);
+        ++R;
+    }
+    G->setRowStretch(R, 1);
+    FGroundResults.push_back(Box);
+    return Box;
 }
 
 QWidget* TFormMain::CreateGroundTab() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -115,9 +116,25 @@ TEST(ISO13370, HeatedCellar) {
     EXPECT_NEAR(C->dt, 0.72, 1e-15);
     EXPECT_NEAR(C->Ubf, 0.5315, 5e-5);
     EXPECT_NEAR(C->dw, 0.34, 1e-15);
-    EXPECT_NEAR(C->Ubw, 1.3905, 5e-5);
-    EXPECT_NEAR(C->U, 0.9133, 5e-5);
+    // Bare walls (dw = 0.34 m) are the worse insulated part than the floor
+    // (dt = 0.72 m): dw takes the place of dt in the wall formula,
+    // Ubw = 2 lambda / (pi z) (1 + 0.5 dw / (dw + z)) ln(z / dw + 1)
+    //     = 0.63662 x 1.07265 x 1.92896 = 1.3172 (with dt it would be 1.3905).
+    EXPECT_NEAR(C->Ubw, 2 * 2.0 / (Pi * 2.0) * (1 + 0.5 * 0.34 / 2.34) * std::log(2.0 / 0.34 + 1), 1e-14);
+    EXPECT_NEAR(C->Ubw, 1.3172, 5e-5);
+    EXPECT_NEAR(C->U, 0.8807, 5e-5);
     EXPECT_NEAR(C->U, (100 * C->Ubf + 80 * C->Ubw) / 180, 1e-15);
+
+    // Insulated walls (Rw = 2, dw = 2 x (0.13 + 2 + 0.04) = 4.34 m > dt):
+    // dt stays, Ubw = 0.63662 x (1 + 0.5 x 0.72 / 2.72) x ln(2 / 4.34 + 1)
+    //              = 0.63662 x 1.13235 x 0.37900 = 0.27322.
+    auto Insulated = Ground<TISO13370HeatedCellar>();
+    Insulated->z = 2.0;
+    Insulated->Rw = 2.0;
+    Insulated->Calculate();
+    EXPECT_NEAR(Insulated->dw, 4.34, 1e-14);
+    EXPECT_NEAR(Insulated->Ubw, 2 * 2.0 / (Pi * 2.0) * (1 + 0.5 * 0.72 / 2.72) * std::log(2.0 / 4.34 + 1), 1e-14);
+    EXPECT_NEAR(Insulated->Ubw, 0.2732, 5e-5);
 
     // A deep basement on a small plan: dt + z/2 >= B' takes the well-insulated form.
     auto Deep = Ground<TISO13370HeatedCellar>(16, 16, 0.3, 2.0);
@@ -142,4 +159,27 @@ TEST(ISO13370, FaultsRaiseAndKeepWhatWasComputed) {
 
     auto ZeroThickness = Ground<TISO13370SlabOnGround>(100, 40, 0.0, 0.0);
     EXPECT_THROW(ZeroThickness->Calculate(), EMathError);
+}
+
+// Ground that conducts nothing would give U = 0 without any arithmetic
+// fault; every case refuses it instead of reporting a foundation that loses
+// no heat.
+TEST(ISO13370, GroundWithoutConductivityIsRefused) {
+    std::vector<std::shared_ptr<TISO13370Ground>> Cases = {
+        Ground<TISO13370SlabOnGround>(), Insulated<TISO13370SlabVertical>(0.05, 1.0, 0.04),
+        Insulated<TISO13370SlabHorizontal>(0.05, 1.0, 0.04), Ground<TISO13370SuspendedFloor>(),
+        Ground<TISO13370HeatedCellar>()};
+    std::static_pointer_cast<TISO13370SuspendedFloor>(Cases[3])->Uf = 0.3;
+    std::static_pointer_cast<TISO13370HeatedCellar>(Cases[4])->z = 2.0;
+    for (const auto& G : Cases) {
+        for (const double L : {0.0, -1.5}) {
+            G->Lambda = L;
+            G->U = 7;
+            EXPECT_THROW(G->Calculate(), EMathError) << "lambda " << L;
+            EXPECT_EQ(G->U, 7); // nothing computed
+        }
+        G->Lambda = 2.0;
+        G->Calculate();
+        EXPECT_GT(G->U, 0);
+    }
 }

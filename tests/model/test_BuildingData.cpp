@@ -219,6 +219,55 @@ INSTANTIATE_TEST_SUITE_P(
         TFailure{"InnerWallLayerOfZeroDensity", "Slab",
                  "UPDATE Layers SET DENSITY = 0 WHERE COMPONENT = 'Innervägg' AND POS = 2;", "Innervägg",
                  "Skikt 2 (Mineralull 40): densiteten är 0 kg/m³."},
+        // Values no input can hold: the calculation refuses them before it
+        // computes anything, though most would give a number.
+        TFailure{"NegativeConstructionArea", "Slab", "UPDATE LayeredComponents SET AREA = -5 WHERE ID = 'Tak';",
+                 "Tak", "Arean är -5 m², men värdet kan inte vara negativt."},
+        TFailure{"NegativeLayerThickness", "Slab",
+                 "UPDATE Layers SET DEPTH = -10 WHERE COMPONENT = 'Yttervägg' AND POS = 2;", "Yttervägg",
+                 "Skikt 2 (Mineralull 36): tjockleken är -10 mm."},
+        TFailure{"NegativeLayerConductivity", "Slab",
+                 "UPDATE Layers SET THERMCOND = -0.04 WHERE COMPONENT = 'Tak' AND POS = 2;", "Tak",
+                 "Skikt 2 (Mineralull 40): konduktiviteten är -0,04 W/(m·K)."},
+        TFailure{"NegativeWindowArea", "Slab", "UPDATE Windows SET AREA = -2 WHERE ID = 'Norr';", "Norr",
+                 "Arean är -2 m², men värdet kan inte vara negativt."},
+        TFailure{"NegativeWindowU", "Slab", "UPDATE Windows SET UVALUE = -1.2 WHERE ID = 'Norr';", "Norr",
+                 "U-värdet är -1,2 W/(m²·K), men värdet kan inte vara negativt."},
+        TFailure{"WindowGAboveOne", "Slab", "UPDATE Windows SET GVALUE = 1.5 WHERE ID = 'Väster';", "Väster",
+                 "g-värdet är 1,5, men värdet måste ligga mellan 0 och 1."},
+        TFailure{"WindowShadingAbove100", "Slab", "UPDATE Windows SET SHADING = 120 WHERE ID = 'Öster';", "Öster",
+                 "Avskärmningen är 120 %, men värdet måste ligga mellan 0 och 100 %."},
+        TFailure{"WindowFrameBelow0", "Slab", "UPDATE Windows SET FRAMEFACTOR = -5 WHERE ID = 'Söder 1';",
+                 "Söder 1", "Karmandelen är -5 %, men värdet måste ligga mellan 0 och 100 %."},
+        TFailure{"NegativeDoorU", "Slab", "UPDATE Doors SET UVALUE = -1 WHERE ID = 'Entré';", "Entré",
+                 "U-värdet är -1 W/(m²·K)."},
+        TFailure{"NegativeDoorArea", "Slab", "UPDATE Doors SET AREA = -2 WHERE ID = 'Förråd';", "Förråd",
+                 "Arean är -2 m²."},
+        TFailure{"NegativeFloorArea", "Slab", "UPDATE Buildings SET AREA = -120;", "Hus",
+                 "Golvarean är -120 m², men värdet kan inte vara negativt."},
+        TFailure{"NegativeVolume", "Slab", "UPDATE Buildings SET VOLUME = -300;", "Hus",
+                 "Volymen är -300 m³, men värdet kan inte vara negativt."},
+        TFailure{"NegativeAirChangeRate", "Slab", "UPDATE Buildings SET AIRCHANGESPERH = -0.5;", "Hus",
+                 "Luftomsättningen är -0,5 oms/h, men värdet kan inte vara negativt."},
+        TFailure{"NegativeSupplyFlow", "SuspendedFloor", "UPDATE Buildings SET VSUP = -150;", "Hus",
+                 "Tilluftsflödet är -150 m³/h, men värdet kan inte vara negativt."},
+        TFailure{"HeatRecoveryAbove100", "SuspendedFloor", "UPDATE Buildings SET HEATEX = 110;", "Hus",
+                 "Värmeåtervinningen är 110 %, men värdet måste ligga mellan 0 och 100 %."},
+        TFailure{"NegativePerimeter", "Slab", "UPDATE Grounds SET PERIMETER = -40;", "Husgrund",
+                 "Omkretsen är -40 m, men värdet kan inte vara negativt."},
+        TFailure{"NegativeFoundationWallThickness", "HeatedCellar", "UPDATE Grounds SET WALLDEPTH = -300;",
+                 "Husgrund", "Grundmurens tjocklek är -300 mm, men värdet kan inte vara negativt."},
+        TFailure{"NegativeCrawlSpaceHeight", "SuspendedFloor", "UPDATE Grounds SET WALLHEIGHT = -500;", "Husgrund",
+                 "Höjden är -500 mm, men värdet kan inte vara negativt."},
+        TFailure{"ShieldingAbove100", "SuspendedFloor", "UPDATE Grounds SET SHIELDING = 150;", "Husgrund",
+                 "Vindskyddsfaktorn är 150 %, men värdet måste ligga mellan 0 och 100 %."},
+        TFailure{"NegativeEdgeInsulationThickness", "SlabVerticalInsulation", "UPDATE Grounds SET ISOWIDTH = -50;",
+                 "Husgrund", "Isoleringens tjocklek är -50 mm, men värdet kan inte vara negativt."},
+        TFailure{"NegativeFoundationLayer", "SuspendedFloor",
+                 "UPDATE Layers SET DEPTH = -20 WHERE COMPONENT = 'Sockel norr';", "Husgrund",
+                 "Grundmur Sockel norr: skikt 1 (Lättbetong 500): tjockleken är -20 mm."},
+        TFailure{"SlabOnGroundOfZeroConductivity", "Slab", "UPDATE Grounds SET GROUNDTHERMCOND = 0;", "Husgrund",
+                 "Markens konduktivitet (marktyp Sand) är 0 W/(m·K)."},
         TFailure{"LayerOfNegativeHeatCapacityAndThickness", "Slab",
                  "UPDATE Layers SET SPECCAP = -840, DEPTH = -5 WHERE COMPONENT = 'Tak' AND POS = 2;", "Tak",
                  "Skikt 2 (Mineralull 40): den specifika värmekapaciteten är -840 J/(kg·K) och tjockleken är -5 mm."},
@@ -245,6 +294,84 @@ INSTANTIATE_TEST_SUITE_P(
                  "INSERT INTO Doors (BUILDING, ID, AREA, UVALUE) VALUES ('Hus', 'Jättedörr', 1e200, 1e200);",
                  "Jättedörr", "U-värdet 1e+200 W/(m²·K) gånger arean 1e+200 m² är för stort för beräkningen."}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// A crawl space worked out by hand from ISO 13370 and ISO 6946 for the
+// SuspendedFloor fixture (floor 100 m2, P = 40 m, w = 0.3 m, h = 0.5 m,
+// lambda = 2.0, openings 600 cm2, v = 4 m/s, fw = 5 %):
+//   floor: sum R = 0.014/0.13 + 0.200/0.037 + 0.022/0.13 = 5.68233,
+//          Uf = 1/(0.17 + 5.68233 + 0.17) = 0.166049 (room air / crawl-space air);
+//   walls: 12 m2 of 0.2/1.7 + 0.05/0.036 = 1.50654 -> 1/(0.13 + 1.50654 + 0.04) = 0.596468,
+//          8 m2 of 0.25/0.12 = 2.08333 -> 1/(0.13 + 2.08333 + 0.04) = 0.443787,
+//          Uw = (12 x 0.596468 + 8 x 0.443787)/20 = 0.535396;
+//   base insulation Rg = 0.05/0.036 = 1.38889 (its own layers only);
+//   B' = 2 x 100/40 = 5, dg = 0.3 + 2.0 (0.17 + 1.38889 + 0.04) = 3.49778,
+//   Ug = 2 x 2.0/(5 pi + 3.49778) ln(5 pi/3.49778 + 1) = 0.354703,
+//   eps = 0.0600 m2 / 40 m = 0.0015 m2/m,
+//   Ux = 2 x 0.5 x 0.535396/5 + 1450 x 0.0015 x 4 x 0.05/5 = 0.107079 + 0.087 = 0.194079,
+//   1/U = 1/0.166049 + 1/(0.354703 + 0.194079): U = 0.127477 W/(m2 K).
+TEST(Calculation, CrawlSpaceByHand) {
+    TSession S(KindFixture("SuspendedFloor"), "Hus");
+    ASSERT_TRUE(S.M.CalculateBuilding());
+    const auto G = [&](const char* Column) { return S.Db.Float(std::string("SELECT ") + Column + " FROM Grounds"); };
+    EXPECT_NEAR(S.Db.Float("SELECT UVALUE FROM LayeredComponents WHERE ID = 'Golvbjälklag'"), 0.166049, 5e-7);
+    EXPECT_NEAR(S.Db.Float("SELECT UVALUE FROM LayeredComponents WHERE ID = 'Sockel'"), 0.596468, 5e-7);
+    EXPECT_NEAR(G("UF"), 0.166049, 5e-7);
+    EXPECT_NEAR(G("UWALL"), 0.535396, 5e-7);
+    EXPECT_NEAR(G("BPRIME"), 5.0, 1e-12);
+    EXPECT_NEAR(G("DG"), 3.497778, 5e-7);
+    EXPECT_NEAR(G("UG"), 0.354703, 5e-7);
+    EXPECT_NEAR(G("UX"), 0.194079, 5e-7);
+    EXPECT_NEAR(G("UVALUE"), 0.127477, 5e-7);
+    // The kind's other quantities are not its own.
+    EXPECT_TRUE(IsNullValue(S.Db.Value("SELECT UBW FROM Grounds")));
+    EXPECT_TRUE(IsNullValue(S.Db.Value("SELECT DT FROM Grounds")));
+}
+
+// The Alba crawl space's fixed wall, 250 mm of concrete at 1.2 W/(m K),
+// between crawl-space air and outdoor air: U = 1/(0.13 + 0.25/1.2 + 0.04).
+TEST(Calculation, AlbaCrawlSpaceWallIsARealUValue) {
+    TSession S(KindFixture("AlbaCrawlSpace"), "Hus");
+    ASSERT_TRUE(S.M.CalculateBuilding());
+    EXPECT_NEAR(S.Db.Float("SELECT UWALL FROM Grounds"), 2.643172, 5e-7);
+}
+
+// Soil that conducts nothing fails every kind, naming the soil, instead of
+// a foundation that loses no heat.
+TEST(Calculation, SoilOfZeroConductivityFailsEveryKind) {
+    for (const char* Kind : {"Slab", "LowDensityWall", "SlabVerticalInsulation", "SlabHorizontalInsulation",
+                             "SuspendedFloor", "HeatedCellar", "AlbaSlab", "AlbaCrawlSpace", "FinlandVertical1",
+                             "FinlandVertical2", "FinlandSuspended1", "FinlandHeatedCellar1"}) {
+        TSession S(KindFixture(Kind, "UPDATE Grounds SET GROUNDTHERMCOND = 0;"), "Hus");
+        const std::string Before = S.Db.Dump();
+        EXPECT_FALSE(S.M.CalculateBuilding()) << Kind;
+        ASSERT_EQ(S.Report.Texts.size(), 1u) << Kind;
+        EXPECT_NE(S.Report.Texts[0].find("Husgrund\r\nMarkens konduktivitet (marktyp Sand) är 0 W/(m·K)."),
+                  std::string::npos)
+            << Kind << ": " << S.Report.Texts[0];
+        EXPECT_EQ(S.Db.Dump(), Before) << Kind;
+    }
+}
+
+// A window of area 0 is left out of the sums, whatever else it holds.
+TEST(Calculation, WindowOfAreaZeroIsNotJudged) {
+    TSession S(KindFixture("Slab", "UPDATE Windows SET GVALUE = 5, SHADING = 300, UVALUE = -1 WHERE ID = 'Tom';"),
+               "Hus");
+    EXPECT_TRUE(S.M.CalculateBuilding());
+    EXPECT_TRUE(S.Report.Texts.empty());
+}
+
+// Results of an earlier method are kept but count as not calculated; a
+// calculation records its method.
+TEST(Calculation, ResultsOfAnEarlierMethodShowAsNotCalculated) {
+    TSession S(KindFixture("Slab", "UPDATE Buildings SET CALCULATED = 'Y', CALCMETHOD = 0, HEATUSAGE = 1234;"), "Hus");
+    EXPECT_FALSE(S.M.IsCalculated());
+    EXPECT_DOUBLE_EQ(S.M.TableBuildings().FieldByName("HEATUSAGE").AsFloat(), 1234);
+    ASSERT_TRUE(S.M.CalculateBuilding());
+    EXPECT_TRUE(S.M.IsCalculated());
+    EXPECT_EQ(S.Db.Int("SELECT CALCMETHOD FROM Buildings"), kCalcMethodVersion);
+    S.M.OpenBuilding("Hus");
+    EXPECT_TRUE(S.M.IsCalculated());
+}
 
 TEST(Calculation, WithoutAnErrorReportTheCalculationErrorPassesOn) {
     TTestDb Db(KindFixture("HeatedCellar", "UPDATE Grounds SET WALLHEIGHT = 0;"));

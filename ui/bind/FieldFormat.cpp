@@ -1,5 +1,7 @@
 #include "ui/bind/FieldFormat.h"
 
+#include "model/InputLimits.h"
+
 #include "db/Dataset.h"
 
 #include <QLocale>
@@ -195,6 +197,15 @@ TParsedInput ParseFieldInput(const TField& Field, const std::string& Table, cons
             if (*D < Range->Min || *D > Range->Max) {
                 R.Error = QStringLiteral("värdet måste ligga mellan %1 och %2")
                               .arg(FormatNumber(Range->Min, {}), FormatNumber(Range->Max, {}));
+                return R;
+            }
+        }
+        // A value no input of this kind can hold (a negative area, a share
+        // above 100 %) is refused here, as the calculation would refuse it.
+        if (const TInputLimit* Limit = FindInputLimit(Table, Field.FieldName())) {
+            const std::string Rule = InputLimitRule(*Limit, *D);
+            if (!Rule.empty()) {
+                R.Error = QString::fromStdString(Rule);
                 return R;
             }
         }

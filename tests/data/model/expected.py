@@ -89,30 +89,39 @@ def slab_on_ground(a, p, w, lam, rf):
     return b, dt, slab_u(lam, b, dt)
 
 
-def insulated_slab(a, p, w, lam, rf, dn, d_ext, lam_n, vertical):
+def insulated_slab(a, p, w, lam, rf, dn, d_ext, lam_n, vertical, parts=None):
     b, dt, u0 = slab_on_ground(a, p, w, lam, rf)
     r_prime = dn / lam_n - dn / lam
     d_prime = r_prime * lam
     f = 2 if vertical else 1
     dpsi = -(lam / math.pi) * (math.log(f * d_ext / dt + 1) - math.log(f * d_ext / (dt + d_prime) + 1))
+    if parts is not None:
+        parts.update(BPRIME=b, DT=dt, U0=u0, DPSI=dpsi)
     return u0 + 2 * dpsi / b
 
 
-def suspended(a, p, w, lam, rg, h, uf, uw, eps, v, fw):
+def suspended(a, p, w, lam, rg, h, uf, uw, eps, v, fw, parts=None):
+    """ISO 13370 suspended floor; eps is the area of the ventilation openings
+    per metre of perimeter (m2/m), uf and uw full U-values."""
     b = 2 * a / p
     dg = w + lam * (RSI_FLOOR + rg + RSE)
     ug = 2 * lam / (math.pi * b + dg) * math.log(math.pi * b / dg + 1)
     ux = 2 * h * uw / b + 1450 * eps * v * fw / b
+    if parts is not None:
+        parts.update(BPRIME=b, DG=dg, UG=ug, UX=ux, UF=uf)
     return uf * (ug + ux) / (uf + ug + ux)
 
 
 def heated_cellar(a, p, w, lam, rf, z, rw):
+    """ISO 13370 heated basement: Ubf with dt + z/2, Ubw with dt replaced
+    by dw when the walls are the better insulated part (dw < dt)."""
     b = 2 * a / p
     dt = w + lam * (RSI_FLOOR + rf + RSE)
     ubf = slab_u(lam, b, dt + 0.5 * z)
     dw = lam * (RSI_WALL + rw + RSE)
-    ubw = (2 * lam / (math.pi * z)) * (1 + 0.5 * dt / (dt + z)) * math.log(z / dw + 1)
-    return (a * ubf + z * p * ubw) / (a + z * p), ubw
+    d = dw if dw < dt else dt
+    ubw = (2 * lam / (math.pi * z)) * (1 + 0.5 * d / (d + z)) * math.log(z / dw + 1)
+    return (a * ubf + z * p * ubw) / (a + z * p), ubw, dict(BPRIME=b, DT=dt, DW=dw, UBF=ubf, UBW=ubw)
 
 
 # ---------------------------------------------------------------------------
@@ -222,15 +231,23 @@ def components(con, building, ctype):
                      "ORDER BY rowid", building, ctype)
 
 
-class Group:
-    """A foundation's construction group, computed with both surface resistances 0."""
+# Surface resistances of the foundation's constructions by where each face
+# lies: against room, basement or crawl-space air 0.17 (floors and slabs) or
+# 0.13 (walls), against outdoor air 0.04, against the ground 0.
+RS_FLOOR_AIR, RS_WALL_AIR, RS_OUTDOOR, RS_GROUND = 0.17, 0.13, 0.04, 0.0
 
-    def __init__(self, con, building, ctype, results, compute=True):
+
+class Group:
+    """A foundation's construction group, each computed between rs1 (room or
+    underfloor air) and rs2 (the other face)."""
+
+    def __init__(self, con, building, ctype, results, rs1, rs2, compute=True):
         self.items = []
         for c in components(con, building, ctype):
             layers = load_construction(con, building, ctype, c["ID"])
             if compute:
-                calc = construction(layers, 0.0, 0.0)
+                calc = construction(layers, rs1, rs2)
+                calc["layer_r"] = sum(r["rvalue"] for r in calc["layers"])
             else:
                 # Loaded and stored but not computed: the construction keeps
                 # its stored U and capacities; its layers' results are not
@@ -249,6 +266,14 @@ class Group:
             return 0.0, 0.0
         return sum(c["AREA"] * k["u"] for c, k in self.items) / s, s
 
+    def mean_conductance(self):
+        """Area-weighted mean of 1/(sum of the layers' d/lambda): what the
+        equivalent thicknesses take, as they add the surface resistances."""
+        s = sum(c["AREA"] for c, _ in self.items)
+        if s == 0:
+            return 0.0, 0.0
+        return sum(c["AREA"] / k["layer_r"] for c, k in self.items) / s, s
+
     def inner_capacity(self):
         return sum(c["AREA"] * k["kappa1"] for c, k in self.items)
 
@@ -266,7 +291,7 @@ def foundation(con, building, g, results):
     lam = g["GROUNDTHERMCOND"]
     p = g["PERIMETER"]
     if kind in slab_kinds:
-        slabs = Group(con, building, "GroundSlab", results)
+        slabs = Group(con, building, "GroundSlab", results, RS_FLOOR_AIR, RS_GROUND)
         w = g["WALLDEPTH"] / 1000
         dn, d_ext, lam_n = g["ISOWIDTH"] / 1000, g["ISOLENGTH"] / 1000, g["ISOCOND"]
         if kind == "LowDensityWall":
@@ -276,7 +301,7 @@ def foundation(con, building, g, results):
         elif kind == "FinlandVertical1":
             t = [0.15, 0.20, 0.24, 0.29, 0.34, 0.38][g["SPECIALVAR1"]]
             t2 = [0.05, 0.10][g["SPECIALVAR2"]]
-            r = t / 0.039 + t2 / 0.25
+            r = t / 0.25 + t2 / 0.039  # block 0.25 W/(m K), insulation 0.039
             lam_n, dn = (t + t2) / r, t + t2
             w = dn
             cols.update(SPECIALVAR1=g["SPECIALVAR1"], SPECIALVAR2=g["SPECIALVAR2"])
@@ -286,52 +311,51 @@ def foundation(con, building, g, results):
             w = dn
             cols.update(SPECIALVAR1=g["SPECIALVAR1"])
         area = slabs.area()
-        mean, _ = slabs.mean_u()
+        mean, _ = slabs.mean_conductance()
         rf = 1 / mean
         if kind == "Slab":
-            u = slab_on_ground(area, p, w, lam, rf)[2]
+            b_, dt_, u = slab_on_ground(area, p, w, lam, rf)
+            cols.update(BPRIME=b_, DT=dt_, U0=u)
         else:
             u = insulated_slab(area, p, w, lam, rf, dn, d_ext, lam_n,
-                               vertical=kind != "SlabHorizontalInsulation")
+                               vertical=kind != "SlabHorizontalInsulation", parts=cols)
             cols.update(ISOCOND=lam_n, ISOWIDTH=dn * 1000, ISOLENGTH=d_ext * 1000)
         cols.update(AREA=area, WALLDEPTH=w * 1000, UVALUE=u)
         return area, u, slabs.inner_capacity(), cols
 
     if kind in ("SuspendedFloor", "AlbaCrawlSpace", "FinlandSuspended1"):
-        floors = Group(con, building, "GroundFloor", results)
+        floors = Group(con, building, "GroundFloor", results, RS_FLOOR_AIR, RS_FLOOR_AIR)
         h = g["WALLHEIGHT"] / 1000
         w = g["WALLDEPTH"] / 1000
         v, fw, vent_area = g["WINDSPEED"], g["SHIELDING"] / 100, g["VENTILATIONAREA"]
+        # Openings per metre of the crawl space's perimeter, m2/m (cm2 stored).
+        eps = vent_area / 10000 / p if p > 0 else 0.0
         if kind == "AlbaCrawlSpace":
             w = 0.25
-            wall = construction([(0.25, 1.2, 880, 2300)], 0.0, 0.0)
-            uw, wall_area = wall["u"], p * h
-            eps = vent_area / (10000 * wall_area) if wall_area > 0 else 0.0
+            uw = 1 / (RS_WALL_AIR + 0.25 / 1.2 + RS_OUTDOOR)
             rg = 0.0
         else:
-            walls = Group(con, building, "GroundWall", results,
+            walls = Group(con, building, "GroundWall", results, RS_WALL_AIR, RS_OUTDOOR,
                           compute=kind != "FinlandSuspended1")
-            slabs = Group(con, building, "GroundSlab", results)
+            slabs = Group(con, building, "GroundSlab", results, RS_FLOOR_AIR, RS_GROUND)
             if kind == "FinlandSuspended1":
-                eps = vent_area / (10000 * h * p) if h * p > 0 else 0.0
                 w, uw = {0: (0.30, 0.25), 1: (0.38, 0.18)}[g["SPECIALVAR1"]]
                 cols.update(SPECIALVAR1=g["SPECIALVAR1"])
             else:
-                uw, wall_area = walls.mean_u()
-                eps = vent_area / (10000 * wall_area) if wall_area > 0 else 0.0
-            smean, _ = slabs.mean_u()
+                uw, _ = walls.mean_u()
+            smean, _ = slabs.mean_conductance()
             rg = 1 / smean if smean > 0 else 0.0
         uf, area = floors.mean_u()
-        u = suspended(area, p, w, lam, rg, h, uf, uw, eps, v, fw)
+        u = suspended(area, p, w, lam, rg, h, uf, uw, eps, v, fw, parts=cols)
         cols.update(AREA=area, WALLDEPTH=w * 1000, UWALL=uw, UVALUE=u, WALLHEIGHT=h * 1000,
                     SHIELDING=fw * 100, VENTILATIONAREA=vent_area, WINDSPEED=v)
         return area, u, floors.inner_capacity(), cols
 
     if kind in ("HeatedCellar", "FinlandHeatedCellar1"):
-        floors = Group(con, building, "GroundFloor", results)
-        walls = Group(con, building, "GroundWall", results,
+        floors = Group(con, building, "GroundFloor", results, RS_FLOOR_AIR, RS_FLOOR_AIR)
+        walls = Group(con, building, "GroundWall", results, RS_WALL_AIR, RS_GROUND,
                       compute=kind != "FinlandHeatedCellar1")
-        slabs = Group(con, building, "GroundSlab", results)
+        slabs = Group(con, building, "GroundSlab", results, RS_FLOOR_AIR, RS_GROUND)
         w = g["WALLDEPTH"] / 1000
         z = g["WALLHEIGHT"] / 1000
         if kind == "FinlandHeatedCellar1":
@@ -342,11 +366,12 @@ def foundation(con, building, g, results):
             z = (s2 + s3) / 1000
             cols.update(SPECIALVAR1=s1, SPECIALVAR2=s2, SPECIALVAR3=s3)
         else:
-            ubw_given, _ = walls.mean_u()
+            ubw_given, _ = walls.mean_conductance()
         rw = 1 / ubw_given if ubw_given > 0 else 0.0
-        umean, slab_area = slabs.mean_u()
+        umean, slab_area = slabs.mean_conductance()
         rf = 1 / umean if umean > 0 else 0.0
-        u, ubw = heated_cellar(slab_area, p, w, lam, rf, z, rw)
+        u, ubw, parts = heated_cellar(slab_area, p, w, lam, rf, z, rw)
+        cols.update(parts)
         area = slab_area + z * p
         cap = floors.both_capacities() + walls.inner_capacity() + slabs.inner_capacity()
         cols.update(AREA=area, WALLDEPTH=w * 1000, UWALL=ubw, UVALUE=u, WALLHEIGHT=z * 1000)
@@ -490,7 +515,9 @@ def self_check():
     assert abs(insulated_slab(100, 40, 0.3, 2.0, 0, 0.05, 1.0, 0.04, True) - 0.5476) < 1e-4
     assert abs(insulated_slab(100, 40, 0.3, 2.0, 0, 0.05, 1.0, 0.04, False) - 0.6096) < 1e-4
     assert abs(suspended(100, 40, 0.3, 2.0, 0, 0.5, 0.2, 1.5, 0.003, 4, 0.05) - 0.1721) < 1e-4
-    assert abs(heated_cellar(100, 40, 0.3, 2.0, 0, 2.0, 0)[0] - 0.9133) < 1e-4
+    # dw = 0.34 m < dt = 0.72 m: dw takes dt's place in Ubw (1.3172, not 1.3905).
+    assert abs(heated_cellar(100, 40, 0.3, 2.0, 0, 2.0, 0)[1] - 1.3172) < 1e-4
+    assert abs(heated_cellar(100, 40, 0.3, 2.0, 0, 2.0, 0)[0] - 0.8807) < 1e-4
     assert abs(util(28800, 200, 3000, 1500) - 0.95376) < 1e-5
     vent = dict(mech=True, natural=0, eta=0.8, sup=200, ext=250, v50=576, facades=0, shielding=1)
     assert abs(h_vent(vent) - 17.0) < 1e-9 and abs(h_inf(vent) - 5.2430) < 1e-4
