@@ -5,6 +5,7 @@
 #include "tests/cli/CliTestSupport.h"
 #include "climate/ClimateProfile.h"
 #include "climate/EpwFile.h"
+#include "data/UnitBVDBConnect.h"
 #include "data/UnitBuildingData.h"
 #include "data/UnitClimateUpgrade.h"
 #include "data/UnitInitDB.h"
@@ -976,13 +977,15 @@ TEST(ClimateUpgrade, ReplacesUnchangedShippedProfilesOnlyAndOnlyOnce) {
     const std::vector<TTableRows> Building = BuildingRows(Was, "Exempel Skola Luleå 1970-tal");
     ASSERT_FALSE(SameCells(ProfileRows(Was, "Luleå"), ProfileRows(Now, "Luleå"))) << "the profile did change";
 
-    std::vector<std::string> Replaced;
-    {
-        auto Db = TDatabase::Open(Old.string());
-        Replaced = UpgradeShippedClimateProfiles(*Db);
-    }
+    // Made by the version before: the upgrade steps up to the climate.
+    ASSERT_EQ(Was.Exec("PRAGMA user_version = 1"), "");
+
+    // Opening it (as the application and the command-line tool do) upgrades
+    // it and says once which profiles were replaced.
+    std::vector<std::string> Notices = TDataModuleBVDBConnect::OpenFile(Old.string())->UpgradeNotices();
     const std::vector<std::string> Expected = {"Göteborg", "Stockholm", "Östersund", "Luleå", "Kiruna"};
-    EXPECT_EQ(Replaced, Expected);
+    ASSERT_EQ(Notices.size(), 1u);
+    EXPECT_EQ(Notices[0], ClimateUpgradeNotice(Expected));
     for (const std::string& ID : Expected) {
         EXPECT_TRUE(SameCells(ProfileRows(Was, ID), ProfileRows(Now, ID))) << ID;
     }
@@ -991,14 +994,14 @@ TEST(ClimateUpgrade, ReplacesUnchangedShippedProfilesOnlyAndOnlyOnce) {
     EXPECT_EQ(Was.Number("SELECT COUNT(*) FROM PreDefClimate"), 7);
     EXPECT_EQ(Was.Number("SELECT COUNT(*) FROM PreDefMonths"), 84);
     ExpectSameRows(Building, BuildingRows(Was, "Exempel Skola Luleå 1970-tal"));
-    const std::string Notice = ClimateUpgradeNotice(Replaced);
     for (const std::string& ID : Expected) {
-        EXPECT_NE(Notice.find(ID), std::string::npos) << Notice;
+        EXPECT_NE(Notices[0].find(ID), std::string::npos) << Notices[0];
     }
-    EXPECT_EQ(Notice.find("Lund"), std::string::npos) << Notice;
+    EXPECT_EQ(Notices[0].find("Lund"), std::string::npos) << Notices[0];
 
-    // Run again: nothing more to do, nothing changed.
+    // Opened again, or the step run again: nothing more to do, nothing changed.
     const std::vector<TRow> After = Was.Query("SELECT * FROM PreDefMonths ORDER BY ID, MONTH");
+    EXPECT_TRUE(TDataModuleBVDBConnect::OpenFile(Old.string())->UpgradeNotices().empty());
     {
         auto Db = TDatabase::Open(Old.string());
         EXPECT_TRUE(UpgradeShippedClimateProfiles(*Db).empty());
