@@ -509,7 +509,7 @@ TEST(Flags, EachEventSetsTheFlagsOfTheTableAndNotifiesWithThem) {
         {"opened, stored calculated", Edit, [](TSession& S) { S.M->OpenBuilding("hus"); }, {true, false, false}},
         {"new from an uncalculated template", None, [](TSession& S) { S.M->NewBuilding(); }, {false, true, true}},
         {"new from a calculated template",
-         [](TSession& S) { S.Db->Exec("UPDATE Buildings SET CALCULATED = 'Y' WHERE ID = 'Default';"); },
+         [](TSession& S) { S.Db->Exec("UPDATE Buildings SET CALCULATED = 'Y', CALCMETHOD = 1 WHERE ID = 'Default';"); },
          [](TSession& S) { S.M->NewBuilding(); }, {true, true, true}},
         {"new building deleted", [](TSession& S) { S.M->NewBuilding(); }, [](TSession& S) { S.M->DeleteBuilding(); },
          {false, true, false}},
@@ -619,7 +619,7 @@ TEST(Flows, SaveAsKeepsTheOldNameAsItWasLastSaved) {
     std::string Edited = S.Content("Hus");
     ASSERT_TRUE(S.M->SaveBuildingAs("Hus 2"));
     // Saved as edited, and not calculated since the edits.
-    Edited.replace(Edited.find("|'Y'|'10:11:12'"), 15, "|'N'|'10:11:12'");
+    Edited.replace(Edited.find("|'Y'|1|'10:11:12'"), 17, "|'N'|1|'10:11:12'");
 
     EXPECT_EQ(S.Content("Hus"), Saved);
     EXPECT_EQ(S.Content("Granne"), Neighbour);
@@ -668,7 +668,7 @@ TEST(Flows, SaveAsUnderItsOwnNameKeepsTheEdits) {
     S.M->DeleteWindow();
     S.M->DeleteLayeredComponent(ckRoof);
     std::string Edited = S.Content("Hus");
-    Edited.replace(Edited.find("|'Y'|'10:11:12'"), 15, "|'N'|'10:11:12'"); // not calculated since the edits
+    Edited.replace(Edited.find("|'Y'|1|'10:11:12'"), 17, "|'N'|1|'10:11:12'"); // not calculated since the edits
     ASSERT_TRUE(S.M->SaveBuildingAs("Hus"));
     EXPECT_EQ(S.Content("Hus"), Edited);
     EXPECT_EQ(S.Column("SELECT ID FROM Windows WHERE BUILDING = 'Hus'"), (Strings{"'Takfönster'"}));

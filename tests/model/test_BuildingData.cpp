@@ -345,9 +345,10 @@ TEST(Calculation, SoilOfZeroConductivityFailsEveryKind) {
         const std::string Before = S.Db.Dump();
         EXPECT_FALSE(S.M.CalculateBuilding()) << Kind;
         ASSERT_EQ(S.Report.Texts.size(), 1u) << Kind;
-        EXPECT_NE(S.Report.Texts[0].find("Husgrund\r\nMarkens konduktivitet (marktyp Sand) är 0 W/(m·K)."),
-                  std::string::npos)
-            << Kind << ": " << S.Report.Texts[0];
+        const std::string Soil = S.Db.Text("SELECT SOILNAME FROM Grounds");
+        EXPECT_EQ(S.Report.Texts[0], "Beräkningen kunde inte genomföras\r\nHusgrund\r\nMarkens konduktivitet (marktyp " +
+                                         Soil + ") är 0 W/(m·K).")
+            << Kind;
         EXPECT_EQ(S.Db.Dump(), Before) << Kind;
     }
 }
@@ -553,7 +554,9 @@ TEST(Calculation, UnknownFoundationKindKeepsTheFoundationHeld) {
     EXPECT_EQ(S.Db.Int("SELECT COUNT(*) FROM Grounds"), 1);
     EXPECT_EQ(S.Db.Text("SELECT TYPE FROM Grounds"), "Okänd");
     EXPECT_GT(S.Db.Float("SELECT UVALUE FROM Grounds"), 0);
-    EXPECT_NEAR(S.Db.Float("SELECT UVALUE FROM LayeredComponents WHERE ID = 'Golv'"), 1.3, 1e-12);
+    // The suspended floor between room air and crawl-space air:
+    // 1 / (0.17 + 0.1 / 0.13 + 0.17).
+    EXPECT_NEAR(S.Db.Float("SELECT UVALUE FROM LayeredComponents WHERE ID = 'Golv'"), 1 / (0.34 + 0.1 / 0.13), 1e-12);
 
     // A building object that holds another kind keeps that one.
     TSession R({Fixture("minimal.sql")}, "Liten");

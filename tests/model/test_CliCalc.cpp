@@ -53,7 +53,15 @@ TEST(CliCalc, CalculatesStoresAndPrintsTheResults) {
     ASSERT_EQ(Plain.Code, 0) << Plain.Err;
     EXPECT_NE(Plain.Out.find("Building Hus: calculated"), std::string::npos) << Plain.Out;
     EXPECT_NE(Plain.Out.find("HEATUSAGE"), std::string::npos);
-    EXPECT_EQ(std::count(Plain.Out.begin(), Plain.Out.end(), '\n'), 1 + 15 + 1 + 1 + 12);
+    // The crawl space's quantities by ISO 13370 follow the key values: a
+    // heading and U, its area, B', dg, Ug, Ux and Uf.
+    EXPECT_NE(Plain.Out.find("foundation SuspendedFloor (ISO 13370):"), std::string::npos) << Plain.Out;
+    EXPECT_NE(Plain.Out.find("Ux walls and ventilation (UX)"), std::string::npos) << Plain.Out;
+    EXPECT_EQ(Plain.Out.find("Ubw"), std::string::npos) << Plain.Out;
+    EXPECT_EQ(std::count(Plain.Out.begin(), Plain.Out.end(), '\n'), 1 + 15 + 8 + 1 + 1 + 12);
+    EXPECT_NEAR(J.at("Grounds").at("UVALUE").get<double>(), E.at("Grounds").at("UVALUE").get<double>(), 1e-9);
+    EXPECT_NEAR(J.at("Grounds").at("UX").get<double>(), E.at("Grounds").at("UX").get<double>(), 1e-9);
+    EXPECT_TRUE(J.at("Grounds").at("UBW").is_null());
 }
 
 // Plausibility findings: after the results on stderr, one a line, or as the
@@ -63,7 +71,7 @@ TEST(CliCalc, ImplausibleInputsAreWarnedOfAfterTheResults) {
     TFixtureFile F("SuspendedFloor", "UPDATE Doors SET UVALUE = 9 WHERE ID = 'Förråd';");
     const TRun Plain = RunCliOn(F.Path(), {"calc", "Hus"});
     ASSERT_EQ(Plain.Code, 0) << Plain.Err;
-    EXPECT_EQ(std::count(Plain.Out.begin(), Plain.Out.end(), '\n'), 1 + 15 + 1 + 1 + 12);
+    EXPECT_EQ(std::count(Plain.Out.begin(), Plain.Out.end(), '\n'), 1 + 15 + 8 + 1 + 1 + 12);
     EXPECT_EQ(Plain.Err, "braskvalla-cli: Varning: Ytterdörrar: Förråd: U-värdet är 9 W/(m²·K); rimligt är "
                          "0,3–6 W/(m²·K).\n"
                          "braskvalla-cli: Varning: Fönster: Tom: Arean är 0 m²; den ska vara över 0 m².\n");

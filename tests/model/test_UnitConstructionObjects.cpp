@@ -327,19 +327,24 @@ TEST(Foundation, SuspendedFloorTakesItsInputsFromTheRowAndTheWalls) {
     EXPECT_DOUBLE_EQ(S.h, 0.5);
     EXPECT_DOUBLE_EQ(S.w, 0.3);
     EXPECT_DOUBLE_EQ(S.fw, 0.05);
-    EXPECT_NEAR(S.Eps, 600.0 / (10000.0 * 20.0), 1e-15);
-    EXPECT_NEAR(S.Uw, (12 * 2.0 + 8 * 0.5) / 20, 1e-12);
-    EXPECT_NEAR(S.Uf, 0.2, 1e-12);
+    // Openings per metre of perimeter: 600 cm2 = 0.06 m2 over 40 m.
+    EXPECT_NEAR(S.Eps, 600.0 / 10000.0 / 40.0, 1e-15);
+    // Full U-values: the walls between crawl-space air (0.13) and outdoor
+    // air (0.04), 12 m2 of R 0.5 and 8 m2 of R 2; the floor between room
+    // air and crawl-space air (0.17 on both sides), R 5.
+    EXPECT_NEAR(S.Uw, (12 / (0.13 + 0.5 + 0.04) + 8 / (0.13 + 2 + 0.04)) / 20, 1e-12);
+    EXPECT_NEAR(S.Uf, 1 / (0.17 + 5 + 0.17), 1e-12);
     EXPECT_DOUBLE_EQ(S.Rg, 0); // no slab at the base of the crawl space
     EXPECT_DOUBLE_EQ(S.A, 100);
     // By hand: B' = 2 * 100 / 40 = 5 m, dg = 0.3 + 2 * (0.17 + 0.04) = 0.72 m,
     // Ug = 2 * 2 / (5 pi + 0.72) * ln(5 pi / 0.72 + 1) = 0.7615038,
-    // Ux = 2 * 0.5 * 1.4 / 5 + 1450 * 0.003 * 4 * 0.05 / 5 = 0.454,
-    // U = 0.2 * (Ug + Ux) / (0.2 + Ug + Ux).
-    EXPECT_NEAR(G->GetU(), 0.17174150956308806, 1e-12);
+    // Uw = 1.0798542, Uf = 1 / 5.34 = 0.1872659,
+    // Ux = 2 * 0.5 * 1.0798542 / 5 + 1450 * 0.0015 * 4 * 0.05 / 5 = 0.3029708,
+    // U = Uf * (Ug + Ux) / (Uf + Ug + Ux) = 0.1592501.
+    EXPECT_NEAR(G->GetU(), 0.15925010845174625, 1e-12);
 }
 
-TEST(Foundation, SuspendedFloorWithoutWallsHasOnlyTheGroundPath) {
+TEST(Foundation, SuspendedFloorWithoutWallsKeepsItsVentilation) {
     TTestDb T(Join({{GroundRow("SuspendedFloor", "0, 40, 500, 300, 2.0, 600, 5, 4, 0, 0, 0, 0, 0, 0, 0, 0, 'Sand'")},
                     ConstructionOfR("GroundFloor", "Golv", 100, 5)}));
     TGroundViews V(T.Db());
@@ -347,13 +352,14 @@ TEST(Foundation, SuspendedFloorWithoutWallsHasOnlyTheGroundPath) {
     auto& S = dynamic_cast<TSuspendedFloor&>(*G);
     G->GetArea();
     G->Compute();
+    // No wall constructions: no heat through walls, but the openings still
+    // ventilate the crawl space (they are per metre of perimeter).
     EXPECT_DOUBLE_EQ(S.Uw, 0);
-    EXPECT_DOUBLE_EQ(S.Eps, 0);
-    EXPECT_DOUBLE_EQ(S.Ux, 0);
-    // By hand: the ground path alone, Ug = 2 * 2 / (5 pi + 0.72) *
-    // ln(5 pi / 0.72 + 1) = 0.7615038 (B' = 5 m, dg = 0.72 m as above), in
-    // series with the floor: U = 0.2 * Ug / (0.2 + Ug).
-    EXPECT_NEAR(G->GetU(), 0.15839849943703366, 1e-12);
+    EXPECT_NEAR(S.Eps, 0.0015, 1e-15);
+    EXPECT_NEAR(S.Ux, 1450 * 0.0015 * 4 * 0.05 / 5, 1e-15);
+    // By hand: Ug = 0.7615038 (B' = 5 m, dg = 0.72 m as above), Ux = 0.087,
+    // in series with the floor Uf = 1 / 5.34: U = Uf (Ug + Ux) / (Uf + Ug + Ux).
+    EXPECT_NEAR(G->GetU(), 0.1534084645287821, 1e-12);
 }
 
 TEST(Foundation, SlabResistanceIsTheInverseOfTheAreaWeightedMeanU) {
@@ -455,7 +461,8 @@ TEST(Foundation, FinlandVertical1ChoicesMakeTheEdgeInsulation) {
     TGroundViews V(T.Db());
     auto G = V.Load("FinlandVertical1");
     auto& F = dynamic_cast<TFinlandVertical1&>(*G);
-    const double R = 0.29 / 0.039 + 0.10 / 0.25;
+    // Block 0.29 m of conductivity 0.25, insulation 0.10 m of 0.039.
+    const double R = 0.29 / 0.25 + 0.10 / 0.039;
     EXPECT_NEAR(F.LambdaN, 0.39 / R, 1e-15);
     EXPECT_NEAR(F.dn, 0.39, 1e-15);
     EXPECT_NEAR(F.w, 0.39, 1e-15);
@@ -485,8 +492,9 @@ TEST(Foundation, AlbaCrawlSpaceWallIsFixedConcrete) {
     EXPECT_NEAR(A.GetWalls()[0]->GetArea(), 38 * 0.6, 1e-12);
     G->GetArea();
     G->Compute();
-    EXPECT_NEAR(A.Uw, 4.8, 1e-12);
-    EXPECT_NEAR(A.Eps, 800 / (10000 * 38 * 0.6), 1e-15);
+    // 250 mm of concrete (1.2 W/(m K)) between crawl-space and outdoor air.
+    EXPECT_NEAR(A.Uw, 1 / (0.13 + 0.25 / 1.2 + 0.04), 1e-12);
+    EXPECT_NEAR(A.Eps, 800.0 / 10000.0 / 38.0, 1e-15);
     EXPECT_DOUBLE_EQ(A.w, 0.25);
     EXPECT_DOUBLE_EQ(A.Rg, 0);
     G->Store();

@@ -473,7 +473,9 @@ TEST_F(ShippedDb, TemplateBuildingIsCompleteAndConsistent) {
     } Tables[] = {
         {"Buildings", "ID = 'Default'", {"GROUNDTYPE", "P50CLASS"}},
         {"Months", "BUILDING = 'Default'", {}},
-        {"Grounds", "BUILDING = 'Default'", {"PIC"}},
+        // The template is never calculated: its foundation has no results.
+        {"Grounds", "BUILDING = 'Default'",
+         {"PIC", "BPRIME", "DT", "DG", "DW", "U0", "DPSI", "UG", "UX", "UF", "UBF", "UBW"}},
     };
     for (const TTable& T : Tables) {
         auto Cols = Db->Query(std::string("SELECT name FROM pragma_table_info('") + T.Table + "')");

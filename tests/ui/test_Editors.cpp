@@ -349,7 +349,10 @@ private slots:
         Click(In<QPushButton>(Dr, "IBEAntialiasButtonOk"));
         // Foundation: vertical edge insulation, perimeter, a slab.
         A.Find<QTabWidget>("PageControlMain")->setCurrentIndex(1);
+        // The template's slab goes with the old kind: say yes to the question.
+        TMessageBox::SetNextAnswer(TMessageBox::Yes);
         Choose(A.Find<QComboBox>("ComboBoxGroundType"), SlabVerticalInsulation);
+        TMessageBox::ClearShown();
         TypeInto(A.Find<TDBEdit>("DBEditPerimeter3"), QStringLiteral("44"));
         TypeInto(A.Find<TDBEdit>("DBEditInsuThickness3"), QStringLiteral("100"));
         TypeInto(A.Find<TDBEdit>("DBEditInsuDepth3"), QStringLiteral("600"));

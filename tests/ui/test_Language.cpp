@@ -247,6 +247,7 @@ private slots:
         Choose(Vent, 2);
         Choose(Shield, 2);
         Choose(Facades, 1);
+        TMessageBox::SetNextAnswer(TMessageBox::Yes); // the foundation's constructions go
         Choose(Ground, 3);
         G.Data().NewWindow();
         QApplication::processEvents();

@@ -254,18 +254,49 @@ private slots:
         QCOMPARE(Pages->currentIndex(), static_cast<int>(Slab));
         Click(A.Find<QToolButton>("IBEAntialiasButtonNewSlabSlab1"));
         QCOMPARE(A.Find<TDBGrid>("DBGridSlab1")->model()->rowCount(), 1);
+        const std::string Slab1 = A.Data().TableGroundSlabs().FieldByName("ID").AsString();
+        const double Wall = A.Data().TableGrounds().FieldByName("WALLDEPTH").AsFloat();
+        QVERIFY(Wall > 0);
+
+        // The kind the foundation already is: nothing happens, no question.
+        TMessageBox::ClearShown();
+        Choose(Kinds, Slab);
+        QCOMPARE(TMessageBox::Shown(), QStringList());
+        QCOMPARE(A.Data().TableGroundSlabs().RecordCount(), 1);
+        QCOMPARE(A.Data().TableGrounds().FieldByName("WALLDEPTH").AsFloat(), Wall);
+
+        // Another kind asks first, naming what would go; No keeps it all.
+        TMessageBox::SetNextAnswer(TMessageBox::No);
+        Choose(Kinds, SuspendedFloor);
+        QCOMPARE(TMessageBox::Shown().size(), 1);
+        const QString Question = TMessageBox::Shown().first();
+        QVERIFY2(Question.contains(QString::fromStdString(Slab1)), qPrintable(Question));
+        QVERIFY2(Question.contains(QStringLiteral("grundmurens tjocklek")), qPrintable(Question));
+        QVERIFY2(Question.contains(Kinds->itemText(SuspendedFloor)), qPrintable(Question));
+        QCOMPARE(Pages->currentIndex(), static_cast<int>(Slab));
+        QCOMPARE(Kinds->currentIndex(), static_cast<int>(Slab));
+        QCOMPARE(A.Data().TableGrounds().FieldByName("TYPE").AsString(), std::string("Slab"));
+        QCOMPARE(A.Data().TableGroundSlabs().RecordCount(), 1);
+        QCOMPARE(A.Data().TableGrounds().FieldByName("WALLDEPTH").AsFloat(), Wall);
+
+        // Yes removes the constructions and dimensions and shows the new page.
+        TMessageBox::SetNextAnswer(TMessageBox::Yes);
         Choose(Kinds, SuspendedFloor);
         QCOMPARE(Pages->currentIndex(), static_cast<int>(SuspendedFloor));
         QCOMPARE(Pages->currentWidget()->objectName(), QStringLiteral("TabSheetSuspendedFloor"));
         QCOMPARE(A.Data().TableGrounds().FieldByName("TYPE").AsString(), std::string("SuspendedFloor"));
         QCOMPARE(A.Data().TableGroundSlabs().RecordCount(), 0);
-        // The same kind again clears its constructions too.
+        QCOMPARE(A.Data().TableGrounds().FieldByName("WALLDEPTH").AsFloat(), 0.0);
+
+        // The same kind again keeps the constructions made since.
         Click(A.Find<QToolButton>("IBEAntialiasButtonNewFloor5"));
         Click(A.Find<QToolButton>("IBEAntialiasButtonNewWall5"));
         QCOMPARE(A.Find<TDBGrid>("DBGridFloor5")->model()->rowCount(), 1);
+        TMessageBox::ClearShown();
         Choose(Kinds, SuspendedFloor);
-        QCOMPARE(A.Data().TableGroundFloors().RecordCount(), 0);
-        QCOMPARE(A.Data().TableGroundWalls().RecordCount(), 0);
+        QCOMPARE(TMessageBox::Shown(), QStringList());
+        QCOMPARE(A.Data().TableGroundFloors().RecordCount(), 1);
+        QCOMPARE(A.Data().TableGroundWalls().RecordCount(), 1);
         QCOMPARE(Kinds->currentIndex(), static_cast<int>(SuspendedFloor));
     }
 
