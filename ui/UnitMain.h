@@ -21,6 +21,7 @@ class QAction;
 class QChart;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
@@ -131,6 +132,18 @@ public:
     void ExportBuildingsClick();
     void ImportBuildingsClick();
     void Material1Click();
+    // "Importera klimatfil...": reads an EPW weather file, asks for the
+    // profile's name (proposing the file's city) and, when the name is
+    // taken, whether to replace that profile; stores the profile and makes
+    // it the building's climate. A file that cannot be read is one message,
+    // and nothing is stored.
+    void ImportClimateClick();
+
+    // The texts that language files do not hold (the climate import's
+    // command and messages) follow the interface language: "sv", "en" or
+    // "fi" (another code gets the English texts).
+    void SetLanguageCode(const QString& Code);
+    const QString& LanguageCode() const { return FLanguageCode; }
 
     // Handlers of the lists that are not bound to a field.
     void ComboBoxVentTypeChange();
@@ -193,6 +206,8 @@ private:
     QLabel* FNotCalculated = nullptr;
     std::array<TEnergyPanel*, 3> FEnergyPanels{};
 
+    QPushButton* FImportClimate = nullptr;
+    QString FLanguageCode = QStringLiteral("sv");
     QComboBox* FVentType = nullptr;
     QComboBox* FVentUnit = nullptr;
     QComboBox* FIntGainUnit = nullptr;
