@@ -56,6 +56,9 @@ int main(int Argc, char** Argv) {
         return 1;
     }
     TBVApplication App(Argc, Argv);
+    // Qt's own texts in Swedish until a remembered language says otherwise,
+    // as the application starts.
+    bvi18n::SetQtLanguage(QStringLiteral("sv"));
     TMessageBox::SetTestMode(true);
     const QString Out = QString::fromLocal8Bit(Argv[1]);
     QDir().mkpath(Out);
