@@ -554,6 +554,7 @@ QWidget* TFormMain::CreateGeneralTab() {
     // Climate and ventilation type.
     {
         auto [W, G] = NewPanel("PanelClimate");
+        W->setProperty(bvhelp::kContextProperty, bvhelp::ClimatePanel);
         auto* Cap = MakeLabel(W, "Label19", QStringLiteral("Klimatprofil"));
         auto* Climate = new TDBLookupComboBox(B, "WEATHERID", Source("DataSourceClimateProfiles"), "ID", "ID", W);
         Climate->setObjectName(QStringLiteral("DBLookupComboBox2"));
