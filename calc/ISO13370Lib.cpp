@@ -87,7 +87,7 @@ void TISO13370HeatedCellar::Calculate() {
     Ubf = Checked(SlabTransmittance(L, B, dt + 0.5L * zl), "Ubf");
     dw = Checked(L * (kRsiWall + Rw + kRse), "ekvivalent tjocklek dw");
     // The wall formula holds for walls at least as well insulated as the
-    // floor; when the walls are the better insulated part (dw < dt), dw
+    // floor; when the walls are the less insulated part (dw < dt), dw
     // takes the place of dt in it.
     const long double dtw = dw < dt ? static_cast<long double>(dw) : static_cast<long double>(dt);
     Ubw = Checked((2.0L * L / (kPi * zl)) * (1.0L + 0.5L * dtw / (dtw + zl)) * std::log(zl / dw + 1.0L),

@@ -99,5 +99,5 @@ public:
     double Rw = 0;     // resistance of the basement wall construction
     double Rf = 0;     // resistance of the basement floor construction
     // Ubw uses min(dt, dw): the floor's equivalent thickness, or the walls'
-    // when they are the better insulated part.
+    // when they are the less insulated part.
 };

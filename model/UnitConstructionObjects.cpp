@@ -201,6 +201,29 @@ bool StoredResultsCurrent(TDataset& Buildings) {
     return !Method.IsNull() && Method.AsInteger() == kCalcMethodVersion;
 }
 
+TFoundationSpace FoundationSpaceOf(int Kind) {
+    switch (Kind) {
+    case SuspendedFloor:
+    case AlbaCrawlSpace:
+    case FinlandSuspended1: return TFoundationSpace::CrawlSpace;
+    case HeatedCellar:
+    case FinlandHeatedCellar1: return TFoundationSpace::Basement;
+    default: return TFoundationSpace::Ground;
+    }
+}
+
+TSurfaceResistances FoundationSurfaceResistances(TFoundationSpace Space, const std::string& ComponentType) {
+    if (SameText(ComponentType, kComponentTypeGroundFloor)) {
+        // A suspended floor, or the floor above a basement: air on both sides.
+        return {kRsFloorAir, kRsFloorAir};
+    }
+    if (SameText(ComponentType, kComponentTypeGroundWall)) {
+        return {kRsWallAir, Space == TFoundationSpace::CrawlSpace ? kRsOutdoor : kRsGround};
+    }
+    // A slab: on the ground, with room, basement or crawl-space air above.
+    return {kRsFloorAir, kRsGround};
+}
+
 int GroundTypeFromKey(const std::string& Key) {
     for (int K = 0; K < kGroundTypeCount; ++K) {
         if (SameText(Key, kGroundKeys[static_cast<size_t>(K)])) {
@@ -597,8 +620,11 @@ TDataset& TGroundObject::GroundRow() {
     return T;
 }
 
-void TGroundObject::LoadGroup(TDataset* Table, TDataset* LayerTable, TComponentList& Group, double Rsi,
-                              double Rse) {
+void TGroundObject::LoadGroup(TDataset* Table, TDataset* LayerTable, TComponentList& Group, TFoundationSpace Space,
+                              const char* ComponentType) {
+    const TSurfaceResistances Rs = FoundationSurfaceResistances(Space, ComponentType);
+    const double Rsi = Rs.Inside;
+    const double Rse = Rs.Outside;
     TDataset& T = Need(Table, "husgrundens konstruktioner");
     T.First();
     Group.clear();
@@ -631,34 +657,42 @@ const std::vector<std::string>& GroundResultColumns() {
 }
 
 std::vector<TGroundQuantity> GroundResultQuantities(int Kind) {
-    const TGroundQuantity U = {"U", "UVALUE", "W/(m²·K)", "Husgrundens U-värde enligt ISO 13370, mot den area det gäller"};
-    const TGroundQuantity B = {"B′", "BPRIME", "m", "Golvets karakteristiska mått B′ = A / (P/2)"};
-    const TGroundQuantity Dt = {"dt", "DT", "m", "Golvets ekvivalenta tjocklek"};
+    const TGroundQuantity U = {"U", "UVALUE", "W/(m²·K)", "Husgrundens U-värde enligt ISO 13370, mot den area det gäller",
+                              "The foundation's U-value by ISO 13370, for the area it applies to"};
+    const TGroundQuantity B = {"B′", "BPRIME", "m", "Golvets karakteristiska mått B′ = A / (P/2)",
+                              "The characteristic dimension of the floor, B′ = A / (P/2)"};
+    const TGroundQuantity Dt = {"dt", "DT", "m", "Golvets ekvivalenta tjocklek", "The equivalent thickness of the floor"};
     switch (Kind) {
     case Slab:
-        return {U, B, Dt, {"U0", "U0", "W/(m²·K)", "U-värde utan kantisolering"}};
+        return {U, B, Dt, {"U0", "U0", "W/(m²·K)", "U-värde utan kantisolering", "U-value without the edge insulation"}};
     case LowDensityWall:
     case SlabVerticalInsulation:
     case SlabHorizontalInsulation:
     case AlbaSlab:
     case FinlandVertical1:
     case FinlandVertical2:
-        return {U, B, Dt, {"U0", "U0", "W/(m²·K)", "U-värde utan kantisolering"},
-                {"ΔΨ", "DPSI", "W/(m·K)", "Kantisoleringens korrektion av den linjära värmegenomgångskoefficienten"}};
+        return {U, B, Dt, {"U0", "U0", "W/(m²·K)", "U-värde utan kantisolering", "U-value without the edge insulation"},
+                {"ΔΨ", "DPSI", "W/(m·K)", "Kantisoleringens korrektion av den linjära värmegenomgångskoefficienten",
+                 "The edge insulation's correction of the linear thermal transmittance"}};
     case SuspendedFloor:
     case AlbaCrawlSpace:
     case FinlandSuspended1:
-        return {U, B, {"dg", "DG", "m", "Ekvivalent tjocklek av marken under krypgrunden"},
-                {"Ug", "UG", "W/(m²·K)", "U-värde från krypgrunden genom marken"},
-                {"Ux", "UX", "W/(m²·K)", "Ekvivalent U-värde för krypgrundens väggar och ventilation"},
-                {"Uf", "UF", "W/(m²·K)", "Bjälklagets U-värde, rumsluft till krypgrundsluft"},
-                {"Uw", "UWALL", "W/(m²·K)", "Krypgrundsväggarnas U-värde, krypgrundsluft till uteluft"}};
+        return {U, B, {"dg", "DG", "m", "Ekvivalent tjocklek av marken under krypgrunden",
+                 "The equivalent thickness of the ground under the crawl space"},
+                {"Ug", "UG", "W/(m²·K)", "U-värde från krypgrunden genom marken", "U-value from the crawl space through the ground"},
+                {"Ux", "UX", "W/(m²·K)", "Ekvivalent U-värde för krypgrundens väggar och ventilation",
+                 "Equivalent U-value of the crawl space's walls and ventilation"},
+                {"Uf", "UF", "W/(m²·K)", "Bjälklagets U-värde, rumsluft till krypgrundsluft",
+                 "U-value of the suspended floor, room air to crawl-space air"},
+                {"Uw", "UWALL", "W/(m²·K)", "Krypgrundsväggarnas U-värde, krypgrundsluft till uteluft",
+                 "U-value of the crawl-space walls, crawl-space air to outdoor air"}};
     case HeatedCellar:
     case FinlandHeatedCellar1:
-        return {U, B, {"dt", "DT", "m", "Källargolvets ekvivalenta tjocklek"},
-                {"dw", "DW", "m", "Källarväggarnas ekvivalenta tjocklek"},
-                {"Ubf", "UBF", "W/(m²·K)", "Källargolvets U-värde"},
-                {"Ubw", "UBW", "W/(m²·K)", "Källarväggarnas U-värde under mark"}};
+        return {U, B, {"dt", "DT", "m", "Källargolvets ekvivalenta tjocklek", "The equivalent thickness of the basement floor"},
+                {"dw", "DW", "m", "Källarväggarnas ekvivalenta tjocklek", "The equivalent thickness of the basement walls"},
+                {"Ubf", "UBF", "W/(m²·K)", "Källargolvets U-värde", "U-value of the basement floor"},
+                {"Ubw", "UBW", "W/(m²·K)", "Källarväggarnas U-värde under mark",
+                 "U-value of the basement walls below ground"}};
     default:
         return {};
     }
@@ -779,7 +813,7 @@ double SumInnerCapacity(const TComponentList& Group) {
 
 void TSlabonGround::Load() {
     LoadSlabColumns(GroundRow(), *this, *this, FSoilName, FKindKey);
-    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, kRsFloorAir, kRsGround);
+    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, Space(), kComponentTypeGroundSlab);
 }
 
 void TSlabonGround::Store() {
@@ -815,7 +849,7 @@ void TSlabHorizontal::Load() {
     TDataset& T = GroundRow();
     LoadSlabColumns(T, *this, *this, FSoilName, FKindKey);
     LoadEdgeColumns(T, *this, *this);
-    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, kRsFloorAir, kRsGround);
+    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, Space(), kComponentTypeGroundSlab);
 }
 
 void TSlabHorizontal::Store() {
@@ -857,7 +891,7 @@ void TSlabVertical::Load() {
     if (SameText(FKindKey, "LowDensityWall")) {
         dn = w;
     }
-    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, kRsFloorAir, kRsGround);
+    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, Space(), kComponentTypeGroundSlab);
 }
 
 void TSlabVertical::Store() {
@@ -995,9 +1029,9 @@ void TSuspendedFloor::Load() {
     // The floor has room air above and crawl-space air below; the walls
     // crawl-space air inside and outdoor air outside; the slab at the base
     // crawl-space air above and the ground below.
-    LoadGroup(FFloorTable, FFloorLayerTable, FFloors, kRsFloorAir, kRsFloorAir);
-    LoadGroup(FWallTable, FWallLayerTable, FWalls, kRsWallAir, kRsOutdoor);
-    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, kRsFloorAir, kRsGround);
+    LoadGroup(FFloorTable, FFloorLayerTable, FFloors, Space(), kComponentTypeGroundFloor);
+    LoadGroup(FWallTable, FWallLayerTable, FWalls, Space(), kComponentTypeGroundWall);
+    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, Space(), kComponentTypeGroundSlab);
 }
 
 void TSuspendedFloor::Store() {
@@ -1058,8 +1092,9 @@ TAlbaCrawlSpaceWallLayer1::TAlbaCrawlSpaceWallLayer1() {
 TAlbaCrawlSpaceWall::TAlbaCrawlSpaceWall(double Area) {
     FArea = Area;
     // Crawl-space air inside, outdoor air outside, like every crawl-space wall.
-    FRsi = kRsWallAir;
-    FRse = kRsOutdoor;
+    const TSurfaceResistances Rs = FoundationSurfaceResistances(TFoundationSpace::CrawlSpace, kComponentTypeGroundWall);
+    FRsi = Rs.Inside;
+    FRse = Rs.Outside;
     FLayerCount = 1;
     FLayers.push_back(std::make_unique<TAlbaCrawlSpaceWallLayer1>());
 }
@@ -1067,7 +1102,7 @@ TAlbaCrawlSpaceWall::TAlbaCrawlSpaceWall(double Area) {
 void TAlbaCrawlSpace::Load() {
     LoadColumns(false);
     w = 0.25;
-    LoadGroup(FFloorTable, FFloorLayerTable, FFloors, kRsFloorAir, kRsFloorAir);
+    LoadGroup(FFloorTable, FFloorLayerTable, FFloors, Space(), kComponentTypeGroundFloor);
     FWalls.clear();
     FWalls.push_back(std::make_unique<TAlbaCrawlSpaceWall>(Checked(static_cast<long double>(P) * h, "väggarea")));
     FWalls.back()->SetBuilding(FBuilding);
@@ -1118,9 +1153,9 @@ void THeatedCellar::Load() {
     // The floor above the basement lies between heated spaces; the walls
     // and the basement floor have basement air on one side, the ground on
     // the other.
-    LoadGroup(FFloorTable, FFloorLayerTable, FFloors, kRsFloorAir, kRsFloorAir);
-    LoadGroup(FWallTable, FWallLayerTable, FWalls, kRsWallAir, kRsGround);
-    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, kRsFloorAir, kRsGround);
+    LoadGroup(FFloorTable, FFloorLayerTable, FFloors, Space(), kComponentTypeGroundFloor);
+    LoadGroup(FWallTable, FWallLayerTable, FWalls, Space(), kComponentTypeGroundWall);
+    LoadGroup(FSlabTable, FSlabLayerTable, FSlabs, Space(), kComponentTypeGroundSlab);
 }
 
 void THeatedCellar::Store() {

@@ -87,11 +87,29 @@ const char* GroundTypeKey(int Kind);
 // chooses its foundation object); -1 when Key names none of the twelve.
 int GroundTypeFromKey(const std::string& Key);
 
+// What lies under a foundation's floor, which decides the surface
+// resistances of its constructions.
+enum class TFoundationSpace { Ground, CrawlSpace, Basement };
+// The space of kind Kind (a GROUNDTYPE); Ground for the slab kinds and for
+// an ordinal outside 0..11.
+TFoundationSpace FoundationSpaceOf(int Kind);
+
+// The surface resistances of a foundation construction by where its faces
+// lie (ISO 6946): against the air of a room, basement or crawl space 0.17
+// for floors and slabs, 0.13 for walls; against outdoor air 0.04; against
+// the ground 0. ComponentType is "GroundFloor", "GroundSlab" or
+// "GroundWall"; Inside is the face towards the room or the underfloor air.
+struct TSurfaceResistances {
+    double Inside;
+    double Outside;
+};
+TSurfaceResistances FoundationSurfaceResistances(TFoundationSpace Space, const std::string& ComponentType);
+
 // The version of the calculation method; a calculation stores it in
 // Buildings.CALCMETHOD beside its results. 1: the foundation's
 // constructions with the surface resistances of where their faces lie,
 // crawl-space ventilation per metre of perimeter, dw for dt in a basement's
-// wall formula when the walls are better insulated.
+// wall formula when the walls are less insulated than the floor.
 constexpr int kCalcMethodVersion = 1;
 
 // Whether the current Buildings row holds results of this method for its
@@ -354,6 +372,7 @@ struct TGroundQuantity {
     const char* Column;      // "UVALUE", "BPRIME", "DT", ...
     const char* Unit;        // "W/(m²·K)", "m", ...
     const char* Description; // a sentence fragment in the words of the pages
+    const char* DescriptionEn; // the same in English
 };
 // The quantities of kind Kind (a GROUNDTYPE) after a calculation, the
 // foundation's U-value first; empty for an ordinal outside 0..11.
@@ -413,7 +432,10 @@ protected:
     // Rebuilds a group from every row of its table; each construction gets
     // the surface resistances of where its faces lie (Rsi on the side of the
     // room or the air of the underfloor space, Rse on the other).
-    void LoadGroup(TDataset* Table, TDataset* LayerTable, TComponentList& Group, double Rsi, double Rse);
+    void LoadGroup(TDataset* Table, TDataset* LayerTable, TComponentList& Group, TFoundationSpace Space,
+                   const char* ComponentType);
+    // What lies under the floor of the kind's class.
+    virtual TFoundationSpace Space() const { return TFoundationSpace::Ground; }
     static void StoreGroup(TComponentList& Group);
     static void ComputeGroup(TComponentList& Group);
     // Finds the Grounds row by building and kind key (case ignored), edits it
@@ -504,6 +526,7 @@ protected:
 // Suspended floor over a ventilated crawl space ("SuspendedFloor").
 class TSuspendedFloor : public TISO13370SuspendedFloor, public TGroundObject {
 public:
+    TFoundationSpace Space() const override { return TFoundationSpace::CrawlSpace; }
     std::vector<const char*> InputColumns() const override;
     void Load() override;
     void Store() override;
@@ -530,6 +553,7 @@ protected:
 // Heated basement ("HeatedCellar").
 class THeatedCellar : public TISO13370HeatedCellar, public TGroundObject {
 public:
+    TFoundationSpace Space() const override { return TFoundationSpace::Basement; }
     std::vector<const char*> InputColumns() const override;
     void Load() override;
     void Store() override;

@@ -177,6 +177,14 @@ private:
     QWidget* CreateResultTab();
     QWidget* CreateGroundPage(int Kind);
     QWidget* CreateGroundResults(QWidget* Page, int Kind);
+
+public:
+    // The texts the language files do not reach that follow the interface
+    // language by its code ("sv", "en", "fi"): the foundation pages' result
+    // panels.
+    void SetLanguageCode(const QString& Code);
+
+private:
     QWidget* CreateComponentList(QWidget* Parent, const char* Label, const QString& Caption, int Kind,
                                  const char* Grid, const char* Suffix, int Columns);
 

@@ -464,8 +464,10 @@ QWidget* TFormMain::CreateGroundResults(QWidget* Page, int Kind) {
     Box->setObjectName(QStringLiteral("GroupBoxGroundResult%1").arg(Kind));
     auto* G = new QGridLayout(Box);
     int R = 0;
+    Box->setProperty("groundKind", Kind);
     for (const TGroundQuantity& Row : GroundResultQuantities(Kind)) {
         auto* Sym = new QLabel(QString::fromUtf8(Row.Symbol), Box);
+        Sym->setObjectName(QStringLiteral("LabelGround%1_%2").arg(QLatin1String(Row.Column)).arg(Kind));
         QFont It = Sym->font();
         It.setItalic(true);
         Sym->setFont(It);
@@ -481,6 +483,26 @@ QWidget* TFormMain::CreateGroundResults(QWidget* Page, int Kind) {
     G->setRowStretch(R, 1);
     FGroundResults.push_back(Box);
     return Box;
+}
+
+void TFormMain::SetLanguageCode(const QString& Code) {
+    const bool Swedish = Code.isEmpty() || Code == QLatin1String("sv");
+    const bool Finnish = Code == QLatin1String("fi");
+    for (QWidget* W : FGroundResults) {
+        auto* Box = qobject_cast<QGroupBox*>(W);
+        Box->setTitle(Swedish   ? QStringLiteral("Resultat (ISO 13370)")
+                      : Finnish ? QStringLiteral("Tulokset (ISO 13370)")
+                                : QStringLiteral("Results (ISO 13370)"));
+        const int Kind = Box->property("groundKind").toInt();
+        for (const TGroundQuantity& Q : GroundResultQuantities(Kind)) {
+            const QString Tip = QString::fromUtf8(Swedish ? Q.Description : Q.DescriptionEn);
+            for (const QString& Name : {QStringLiteral("LabelGround%1_%2"), QStringLiteral("DBTextGround%1_%2")}) {
+                if (auto* L = Box->findChild<QWidget*>(Name.arg(QLatin1String(Q.Column)).arg(Kind))) {
+                    L->setToolTip(Tip);
+                }
+            }
+        }
+    }
 }
 
 QWidget* TFormMain::CreateGroundTab() {

@@ -141,8 +141,15 @@ std::pair<double, double> TFormOuterWallEdit::SurfaceResistances(int Kind) {
     case ckInnerWall:
     case ckInnerRoof:
         return {0.13, 0.13};
-    default:
-        return {0.0, 0.0};
+    default: {
+        // A foundation construction, by where its faces lie under the
+        // building's foundation kind, as the calculation computes it.
+        const char* Type = Kind == ckGroundFloor ? kComponentTypeGroundFloor
+                           : Kind == ckGroundWall ? kComponentTypeGroundWall
+                                                  : kComponentTypeGroundSlab;
+        const TSurfaceResistances Rs = FoundationSurfaceResistances(FoundationSpaceOf(FData.CurrentGroundType()), Type);
+        return {Rs.Outside, Rs.Inside};
+    }
     }
 }
 

@@ -49,8 +49,9 @@ public:
     void StatusChanged() override;
 
     // The surface resistances a construction of the kind is computed with
-    // (outside, inside); none for the foundation's constructions.
-    static std::pair<double, double> SurfaceResistances(int Kind);
+    // (outside, inside); a foundation construction's depend on the
+    // building's foundation kind.
+    std::pair<double, double> SurfaceResistances(int Kind);
 
 protected:
     void showEvent(QShowEvent* Event) override;

@@ -258,3 +258,62 @@ TEST(BVDBConnect, OpeningAFileDirectlySkipsConnectionFileAndScript) {
     EXPECT_THROW(TDataModuleBVDBConnect::OpenFile((Data.Root / "none.s3db").string()), EDatabaseError);
     EXPECT_FALSE(fs::exists(Data.Root / "none.s3db"));
 }
+
+// A database of the version before calculations recorded their method: the
+// result columns of the foundation and the method column are added once, in
+// one go, calculated buildings show as not calculated with their results
+// kept, and the user is told once; the second opening changes nothing.
+TEST(BVDBConnect, ADatabaseOfAnEarlierVersionIsUpgradedOnce) {
+    TempDataFolder Data;
+    const std::string Path = (Data.Root / "old.s3db").string();
+    {
+        auto Db = CreateSchemaDatabase(Path);
+        for (const char* C : {"BPRIME", "DT", "DG", "DW", "U0", "DPSI", "UG", "UX", "UF", "UBF", "UBW"}) {
+            Db->Exec(std::string("ALTER TABLE Grounds DROP COLUMN ") + C);
+        }
+        Db->Exec("ALTER TABLE Buildings DROP COLUMN CALCMETHOD;"
+                 "INSERT INTO Buildings (ID, CALCULATED, HEATUSAGE) VALUES ('Villa', 'Y', 12345);"
+                 "PRAGMA user_version = 0;");
+    }
+    {
+        auto Module = TDataModuleBVDBConnect::OpenFile(Path);
+        TDatabase& Db = Module->ZConnectionBVDB();
+        ASSERT_EQ(Module->UpgradeNotices().size(), 1u);
+        EXPECT_NE(Module->UpgradeNotices()[0].find("visas som ej beräknade"), std::string::npos);
+        TStatement St = Db.Prepare("SELECT CALCULATED, CALCMETHOD, HEATUSAGE FROM Buildings WHERE ID = 'Villa'");
+        ASSERT_TRUE(St.Step());
+        EXPECT_EQ(St.Column(0), TValue(std::string("Y")));
+        EXPECT_EQ(St.Column(1), TValue(int64_t{0}));
+        EXPECT_EQ(St.Column(2), TValue(12345.0));
+        TStatement G = Db.Prepare("SELECT count(*) FROM pragma_table_info('Grounds') WHERE name IN "
+                                  "('BPRIME','DT','DG','DW','U0','DPSI','UG','UX','UF','UBF','UBW')");
+        ASSERT_TRUE(G.Step());
+        EXPECT_EQ(G.Column(0), TValue(int64_t{11}));
+        EXPECT_FALSE(Db.InTransaction());
+    }
+    auto Again = TDataModuleBVDBConnect::OpenFile(Path);
+    EXPECT_TRUE(Again->UpgradeNotices().empty());
+}
+
+// A database that cannot take the upgrade (here: another connection holds
+// the write lock past the busy timeout) is not opened half-upgraded: the
+// error names it and nothing of the upgrade lands.
+TEST(BVDBConnect, AnUpgradeThatCannotBeWrittenIsAClearError) {
+    TempDataFolder Data;
+    const std::string Path = (Data.Root / "old.s3db").string();
+    auto Holder = CreateSchemaDatabase(Path);
+    Holder->Exec("ALTER TABLE Buildings DROP COLUMN CALCMETHOD; ALTER TABLE Grounds DROP COLUMN UBW;"
+                 "PRAGMA user_version = 0;");
+    {
+        TDatabase::TTransaction Lock(*Holder);
+        try {
+            TDataModuleBVDBConnect::OpenFile(Path);
+            FAIL() << "opened";
+        } catch (const EDatabaseError& E) {
+            EXPECT_NE(std::string(E.what()).find(Path), std::string::npos) << E.what();
+        }
+    }
+    TStatement St = Holder->Prepare("SELECT count(*) FROM pragma_table_info('Grounds') WHERE name IN ('BPRIME', 'UBW')");
+    ASSERT_TRUE(St.Step());
+    EXPECT_EQ(St.Column(0), TValue(int64_t{1})); // BPRIME as the schema has it, UBW not added
+}

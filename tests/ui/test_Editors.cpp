@@ -16,6 +16,7 @@
 #include "ui/bind/DBTableModel.h"
 
 #include <QLineEdit>
+#include <QLocale>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -147,6 +148,66 @@ private slots:
         QCOMPARE(Text(V, "ID"), First.toUpper());
     }
 
+    // Values no input can hold are refused where they are typed: the field
+    // names the reason and shows the stored value again. The tab or editor
+    // to reach the field: "main" (the field's tab is chosen), "natural" (the
+    // same with natural ventilation chosen), "window" or "door" (a new
+    // member's editor).
+    void ImpossibleValuesAreRefusedWhereTheyAreTyped_data() {
+        QTest::addColumn<QString>("Where");
+        QTest::addColumn<int>("Tab");
+        QTest::addColumn<QString>("Field");
+        QTest::addColumn<QString>("Typed");
+        QTest::addColumn<QString>("Why");
+        const QString Negative = QStringLiteral("kan inte vara negativt");
+        QTest::newRow("floor area") << "main" << 2 << "DBEditArea" << "-120" << Negative;
+        // Natural ventilation shows the volume and the air changes.
+        QTest::newRow("volume") << "natural" << 2 << "DBEdit6" << "-1" << Negative;
+        QTest::newRow("air changes") << "natural" << 2 << "DBEditAirChanges" << "-0,5" << Negative;
+        QTest::newRow("heat recovery") << "main" << 2 << "DBEditHeatEx" << "120" << "mellan 0 och 100";
+        QTest::newRow("perimeter") << "main" << 1 << "DBEditPerimeter1" << "-40" << Negative;
+        QTest::newRow("foundation wall") << "main" << 1 << "DBEditWallThickness1" << "-300" << Negative;
+        QTest::newRow("window area") << "window" << 0 << "DBEditArea" << "-2" << Negative;
+        QTest::newRow("window U") << "window" << 0 << "DBEditUValue" << "-1" << Negative;
+        QTest::newRow("g above 1") << "window" << 0 << "DBEditGValue" << "1,5" << "mellan 0 och 1";
+        QTest::newRow("shading above 100") << "window" << 0 << "DBEditShading" << "120" << "mellan 0 och 100";
+        QTest::newRow("frame below 0") << "window" << 0 << "DBEditFrame" << "-5" << "mellan 0 och 100";
+        QTest::newRow("door U") << "door" << 0 << "DBEditUValue" << "-1" << Negative;
+    }
+    void ImpossibleValuesAreRefusedWhereTheyAreTyped() {
+        QFETCH(QString, Where);
+        QFETCH(int, Tab);
+        QFETCH(QString, Field);
+        QFETCH(QString, Typed);
+        QFETCH(QString, Why);
+        TGuiApp A;
+        TDBEdit* Edit = nullptr;
+        if (Where == QLatin1String("main") || Where == QLatin1String("natural")) {
+            A.Find<QTabWidget>("PageControlMain")->setCurrentIndex(Tab);
+            if (Where == QLatin1String("natural")) {
+                Choose(A.Find<QComboBox>("ComboBoxVentType"), 0);
+            }
+            Edit = A.Find<TDBEdit>(Field.toLatin1().constData());
+        } else {
+            const bool Window = Where == QLatin1String("window");
+            Click(A.Find<QToolButton>(Window ? "IBEAntialiasButtonNewWindow" : "IBEAntialiasButtonNewDoor"));
+            QDialog* E = Window ? static_cast<QDialog*>(A.App.Dialogs().WindowEdit) : A.App.Dialogs().DoorEdit;
+            QVERIFY(E->isVisible());
+            Edit = In<TDBEdit>(E, Field.toLatin1().constData());
+        }
+        const QString Before = Edit->text();
+        TMessageBox::ClearShown();
+        TypeInto(Edit, Typed);
+        QCOMPARE(TMessageBox::Shown().size(), 1);
+        QVERIFY2(TMessageBox::Shown().first().contains(Why), qPrintable(TMessageBox::Shown().first()));
+        QCOMPARE(Edit->text(), Before);
+        // A possible value of the same field is taken.
+        TMessageBox::ClearShown();
+        TypeInto(Edit, QStringLiteral("0,5"));
+        QCOMPARE(TMessageBox::Shown(), QStringList());
+        QCOMPARE(Edit->text(), QLocale().toString(0.5));
+    }
+
     void NamesOfFortyFiveCharactersPassAndLongerOnesAreRefused_data() {
         QTest::addColumn<int>("Length");
         QTest::addColumn<bool>("Accepted");
@@ -178,7 +239,9 @@ private slots:
         QTest::newRow("inner wall") << int(ckInnerWall) << "IBEAntialiasButtonNewInnerWall" << 0.13 << 0.13;
         QTest::newRow("roof") << int(ckRoof) << "IBEAntialiasButtonNewRoof" << 0.04 << 0.13;
         QTest::newRow("intermediate floor") << int(ckInnerRoof) << "IBEAntialiasButtonNewInnerRoof" << 0.13 << 0.13;
-        QTest::newRow("ground slab") << int(ckGroundSlab) << "IBEAntialiasButtonNewSlabSlab1" << 0.0 << 0.0;
+        // The default building's foundation is a slab on the ground: room
+        // air above, the ground below.
+        QTest::newRow("ground slab") << int(ckGroundSlab) << "IBEAntialiasButtonNewSlabSlab1" << 0.0 << 0.17;
     }
     void EachKindIsComputedWithItsSurfaceResistances() {
         QFETCH(int, Kind);
