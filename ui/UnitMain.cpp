@@ -732,8 +732,7 @@ QString Text(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
 } // namespace
 
-void TFormMain::SetLanguageCode(const QString& Code) {
-    FLanguageCode = Code.isEmpty() ? QStringLiteral("sv") : Code;
+void TFormMain::ShowClimateImportTexts() {
     const TClimateTexts& T = ClimateTexts(FLanguageCode);
     if (FImportClimate != nullptr) {
         FImportClimate->setText(Text(T.Button));

@@ -139,10 +139,7 @@ public:
     // and nothing is stored.
     void ImportClimateClick();
 
-    // The texts that language files do not hold (the climate import's
-    // command and messages) follow the interface language: "sv", "en" or
-    // "fi" (another code gets the English texts).
-    void SetLanguageCode(const QString& Code);
+    // The interface language's code, as SetLanguageCode was last given it.
     const QString& LanguageCode() const { return FLanguageCode; }
 
     // Handlers of the lists that are not bound to a field.
@@ -181,7 +178,8 @@ private:
 public:
     // The texts the language files do not reach that follow the interface
     // language by its code ("sv", "en", "fi"): the foundation pages' result
-    // panels.
+    // panels, the climate import's command and messages (another code gets
+    // the English texts).
     void SetLanguageCode(const QString& Code);
 
 private:
@@ -192,6 +190,8 @@ private:
     void SetBuildingColumn(const char* Column, int Value, bool Post);
     int BuildingInt(const char* Column) const;
     void ApplyClimate();
+    // The climate import's command text and hint in the current language.
+    void ShowClimateImportTexts();
     void ApplySoil();
 
     TDataModuleBuildingData* FData = nullptr;

@@ -486,6 +486,8 @@ QWidget* TFormMain::CreateGroundResults(QWidget* Page, int Kind) {
 }
 
 void TFormMain::SetLanguageCode(const QString& Code) {
+    FLanguageCode = Code.isEmpty() ? QStringLiteral("sv") : Code;
+    ShowClimateImportTexts();
     const bool Swedish = Code.isEmpty() || Code == QLatin1String("sv");
     const bool Finnish = Code == QLatin1String("fi");
     for (QWidget* W : FGroundResults) {
@@ -599,7 +601,7 @@ QWidget* TFormMain::CreateGeneralTab() {
         G->addWidget(Cap, 0, 0);
         G->addLayout(Row, 0, 1, 1, 3);
         G->addWidget(Info, 1, 1, 1, 3);
-        SetLanguageCode(FLanguageCode);
+        ShowClimateImportTexts();
         auto* VCap = MakeLabel(W, "Label27", QStringLiteral("Ventilation"));
         FVentType = new QComboBox(W);
         FVentType->setObjectName(QStringLiteral("ComboBoxVentType"));
