@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -328,6 +329,13 @@ TEpwFile ReadEpwFile(const std::string& Path) {
     std::error_code Ec;
     if (std::filesystem::is_directory(Path, Ec)) {
         throw EEpwError(0, "", "cannot read " + Path + ": it is a folder");
+    }
+    // A year of hourly lines is a few MB; a file far larger is something
+    // else, and is not read into memory.
+    const std::uintmax_t Size = std::filesystem::file_size(Path, Ec);
+    if (!Ec && Size > kEpwMaxFileSize) {
+        throw EEpwError(0, "", Path + " holds " + std::to_string(Size / (1024 * 1024)) +
+                                   " MB; an EPW file of one year holds a few MB");
     }
     std::ifstream In(Path, std::ios::binary);
     if (!In) {

@@ -91,6 +91,10 @@ constexpr int kEpwHoursPerLeapYear = 8784;
 // year has, or more.
 TEpwFile ParseEpw(std::string_view Text);
 
+// The largest file ReadEpwFile reads: a year of hourly lines with every
+// field is about 1.6 MB.
+constexpr unsigned long long kEpwMaxFileSize = 64ull * 1024 * 1024;
+
 // Reads the file Path and parses it. Raises EEpwError (line 0) when the
-// file cannot be read.
+// file cannot be read or is larger than kEpwMaxFileSize.
 TEpwFile ReadEpwFile(const std::string& Path);

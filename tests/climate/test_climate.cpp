@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -279,13 +281,27 @@ TEST(ParseEpw, RefusesAMalformedFileNamingTheLineAndTheField) {
     }
 }
 
-TEST(ReadEpwFile, NamesAFileThatCannotBeRead) {
-    try {
-        ReadEpwFile("/nonexistent/folder/x.epw");
-        ADD_FAILURE() << "accepted";
-    } catch (const EEpwError& E) {
-        EXPECT_NE(std::string(E.what()).find("/nonexistent/folder/x.epw"), std::string::npos);
+// A file that cannot be opened, and one far too large to be a year of
+// hours (not read into memory), are named.
+TEST(ReadEpwFile, NamesAFileThatCannotBeReadOrIsFarTooLarge) {
+    const std::filesystem::path Big = std::filesystem::temp_directory_path() / "bvtest-huge.epw";
+    std::ofstream(Big) << "LOCATION,X";
+    std::filesystem::resize_file(Big, kEpwMaxFileSize + 1); // sparse: no disk space taken
+    const std::pair<std::string, const char*> Cases[] = {
+        {"/nonexistent/folder/x.epw", "cannot open"},
+        {Big.string(), "64 MB; an EPW file of one year holds a few MB"},
+    };
+    for (const auto& [Path, Says] : Cases) {
+        try {
+            ReadEpwFile(Path);
+            ADD_FAILURE() << Path << " accepted";
+        } catch (const EEpwError& E) {
+            const std::string Msg = E.what();
+            EXPECT_NE(Msg.find(Path), std::string::npos) << Msg;
+            EXPECT_NE(Msg.find(Says), std::string::npos) << Msg;
+        }
     }
+    std::filesystem::remove(Big);
 }
 
 } // namespace
