@@ -895,7 +895,9 @@ TEST_F(ShippedDb, WeatherFileProfilesAreTheirFilesRounded) {
     };
     for (const auto& [ID, File] : Profiles) {
         SCOPED_TRACE(ID);
-        const TClimateMonths M = MonthlyClimate(ReadEpwFile(std::string(BV_CLIMATE_EPW_DIR) + "/" + File));
+        const std::string Path = std::string(BV_CLIMATE_EPW_DIR) + "/" + File;
+        const TClimateProfile Imported = ClimateProfileFromEpw(ReadEpwFile(Path), Path);
+        const TClimateMonths& M = Imported.Months;
         const auto Rows = Db->Query("SELECT DAYS, TEMP, RADHOR, RADSOUTH, RADEAST, RADWEST, RADNORTH "
                                     "FROM PreDefMonths WHERE ID = ? ORDER BY MONTH",
                                     {ID});
@@ -908,10 +910,10 @@ TEST_F(ShippedDb, WeatherFileProfilesAreTheirFilesRounded) {
                 EXPECT_NEAR(Rows[m][c + 1].Num, Computed[c], 0.05 + 1e-9) << "month " << m + 1 << " column " << c;
             }
         }
+        // The description is the import's, with the attribution the files' terms ask for.
         const std::string Info = Db->Query("SELECT INFO FROM PreDefClimate WHERE ID = ?", {ID})[0][0].Text;
-        for (const char* Part : {"TMYx", "Climate.OneBuilding.org", File}) {
-            EXPECT_NE(Info.find(Part), std::string::npos) << Part;
-        }
+        EXPECT_EQ(Info.rfind(Imported.Info, 0), 0u) << Info << "\n" << Imported.Info;
+        EXPECT_NE(Info.find("Climate.OneBuilding.org, TMYx"), std::string::npos) << Info;
     }
 }
 
