@@ -393,9 +393,7 @@ void TFormMain::RefreshView() {
     for (TEnergyPanel* P : FEnergyPanels) {
         P->SetCurrent(Calculated);
     }
-    for (QWidget* R : FGroundResults) {
-        R->setEnabled(Calculated);
-    }
+    RefreshGroundResults();
     FPages->tabBar()->setTabTextColor(3, Calculated ? TEnergyPanel::Navy() : TEnergyPanel::Red());
     Action("IBEAntialiasButtonCalc")->setEnabled(!Calculated);
     Action("SaveCalc")->setEnabled(FData->IsModified());
@@ -722,7 +720,7 @@ const TClimateTexts& ClimateTexts(const QString& Code) {
         "Ilmastotiedostoa %1 ei voi lukea:\n%2\n\nIlmastoprofiilia ei tallennettu.",
         "Ilmastoprofiilia ei voitu tallentaa: %1",
     };
-    if (Code == QLatin1String("sv")) {
+    if (Code.isEmpty() || Code == QLatin1String("sv")) {
         return Swedish;
     }
     return Code == QLatin1String("fi") ? Finnish : English;

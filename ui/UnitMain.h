@@ -139,7 +139,8 @@ public:
     // and nothing is stored.
     void ImportClimateClick();
 
-    // The interface language's code, as SetLanguageCode was last given it.
+    // The interface language's code, as SetLanguageCode was last given it
+    // ("" for the built-in Swedish texts).
     const QString& LanguageCode() const { return FLanguageCode; }
 
     // Handlers of the lists that are not bound to a field.
@@ -173,7 +174,7 @@ private:
     QWidget* CreateGeneralTab();
     QWidget* CreateResultTab();
     QWidget* CreateGroundPage(int Kind);
-    QWidget* CreateGroundResults(QWidget* Page, int Kind);
+    QWidget* CreateGroundResults(QWidget* Parent);
 
 public:
     // The texts the language files do not reach that follow the interface
@@ -215,7 +216,6 @@ private:
     std::array<TEnergyPanel*, 3> FEnergyPanels{};
 
     QPushButton* FImportClimate = nullptr;
-    QString FLanguageCode = QStringLiteral("sv");
     QComboBox* FVentType = nullptr;
     QComboBox* FVentUnit = nullptr;
     QComboBox* FIntGainUnit = nullptr;
@@ -223,8 +223,11 @@ private:
     QComboBox* FFacades = nullptr;
     QComboBox* FGroundType = nullptr;
     QStackedWidget* FGroundPages = nullptr;
-    // The result panels of the foundation pages, greyed while not calculated.
-    std::vector<QWidget*> FGroundResults;
+    // The foundation's results beside the choice of kind, greyed while not
+    // calculated.
+    QLabel* FGroundResult = nullptr;
+    QString FLanguageCode; // of the interface: "sv", "en", "fi"; "" for the built-in texts
+    void RefreshGroundResults();
     QStackedWidget* FFlowPanels = nullptr;
     QStackedWidget* FGainPanels = nullptr;
     std::array<QComboBox*, 4> FWallThickness{}; // pages 8..11

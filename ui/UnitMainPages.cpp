@@ -13,6 +13,7 @@
 #include "ui/bind/DBControls.h"
 #include "ui/bind/DBTableModel.h"
 #include "ui/bind/DataSources.h"
+#include "ui/bind/FieldFormat.h"
 #include "ui/help/HelpContexts.h"
 
 #include <QBarCategoryAxis>
@@ -33,6 +34,8 @@
 #include <QToolButton>
 #include <QValueAxis>
 #include <QVBoxLayout>
+
+#include <map>
 
 using namespace bvui;
 
@@ -284,7 +287,10 @@ QWidget* TFormMain::CreateComponentList(QWidget* Parent, const char* Label, cons
             return std::nullopt;
         });
     }
-    G->setMinimumHeight(G->verticalHeader()->defaultSectionSize() * 3 + G->horizontalHeader()->sizeHint().height() + 4);
+    // The foundation's lists (a construction or two each) give their room at
+    // the smallest window to the foundation's results.
+    const int Rows = Kind >= ckGroundFloor ? 2 : 3;
+    G->setMinimumHeight(G->verticalHeader()->defaultSectionSize() * Rows + G->horizontalHeader()->sizeHint().height() + 4);
     connect(G, &TDBGrid::Activated, this, [this, Kind] { EditComponent(Kind); });
 
     const QString Noun = IsWindow ? QStringLiteral("fönster") : IsDoor ? QStringLiteral("dörr")
@@ -441,7 +447,6 @@ QWidget* TFormMain::CreateGroundPage(int Kind) {
     Form->setColumnStretch(4, 1);
     Form->setRowStretch(Row + 1, 1);
     Top->addLayout(Form, 1);
-    Top->addWidget(CreateGroundResults(Page, Kind), 0, Qt::AlignTop);
     V->addLayout(Top);
 
     auto* Lists = new QHBoxLayout;
@@ -454,57 +459,85 @@ QWidget* TFormMain::CreateGroundPage(int Kind) {
     return Page;
 }
 
-QWidget* TFormMain::CreateGroundResults(QWidget* Page, int Kind) {
+QWidget* TFormMain::CreateGroundResults(QWidget* Parent) {
     // What the last calculation gave for the foundation: its U-value by
     // ISO 13370 and the quantities a reviewer checks, read-only beside the
-    // inputs. The values are those stored; the panel is greyed while the
-    // building is not calculated.
-    TDataSource& Grounds = Source("DataSourceGrounds");
-    auto* Box = new QGroupBox(QStringLiteral("Resultat (ISO 13370)"), Page);
-    Box->setObjectName(QStringLiteral("GroupBoxGroundResult%1").arg(Kind));
-    auto* G = new QGridLayout(Box);
-    int R = 0;
-    Box->setProperty("groundKind", Kind);
-    for (const TGroundQuantity& Row : GroundResultQuantities(Kind)) {
-        auto* Sym = new QLabel(QString::fromUtf8(Row.Symbol), Box);
-        Sym->setObjectName(QStringLiteral("LabelGround%1_%2").arg(QLatin1String(Row.Column)).arg(Kind));
-        QFont It = Sym->font();
-        It.setItalic(true);
-        Sym->setFont(It);
-        Sym->setToolTip(QString::fromUtf8(Row.Description));
-        auto* V = MakeResult(Box, Grounds, Row.Column, TDisplayFormat::FixedN(3));
-        V->setObjectName(QStringLiteral("DBTextGround%1_%2").arg(QLatin1String(Row.Column)).arg(Kind));
-        V->setToolTip(QString::fromUtf8(Row.Description));
-        G->addWidget(Sym, R, 0);
-        G->addWidget(V, R, 1);
-        G->addWidget(new QLabel(QString::fromUtf8(Row.Unit), Box), R, 2);
-        ++R;
+    // choice of kind, in three short lines (the heading, the transmittances,
+    // the lengths) so that it fits the smallest window without wrapping: a
+    // wrapping label would make the page's scroll area ask for the
+    // preferred height of everything. RefreshGroundResults fills it from the
+    // stored row.
+    FGroundResult = new QLabel(Parent);
+    FGroundResult->setObjectName(QStringLiteral("LabelGroundResult"));
+    FGroundResult->setTextFormat(Qt::RichText);
+    FGroundResult->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    FGroundResult->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return FGroundResult;
+}
+
+void TFormMain::RefreshGroundResults() {
+    if (FData == nullptr) {
+        return;
     }
-    G->setRowStretch(R, 1);
-    FGroundResults.push_back(Box);
-    return Box;
+    TDataset& G = FData->TableGrounds();
+    const bool HasRow = G.Active() && !G.IsEmpty();
+    const bool Calculated = FData->IsCalculated();
+    const bool Swedish = FLanguageCode.isEmpty() || FLanguageCode == QLatin1String("sv");
+    const bool Finnish = FLanguageCode == QLatin1String("fi");
+    const QString Title = Swedish   ? QStringLiteral("Resultat (ISO 13370)")
+                          : Finnish ? QStringLiteral("Tulokset (ISO 13370)")
+                                    : QStringLiteral("Results (ISO 13370)");
+    const QString NotYet = Swedish   ? QStringLiteral("ej beräknad")
+                           : Finnish ? QStringLiteral("ei laskettu")
+                                     : QStringLiteral("not calculated");
+    if (FGroundResult == nullptr) {
+        return;
+    }
+    const int Kind = FData->CurrentGroundType();
+    FGroundResult->setVisible(Kind >= 0);
+    {
+        QLabel* L = FGroundResult;
+        // The quantities of one unit together, the unit once after them:
+        // "U 0,118 · Ug 0,207 W/(m²·K)   B′ 15,152 · dg 3,611 m".
+        QStringList Units;
+        std::map<QString, QStringList> ByUnit;
+        QStringList Tips;
+        for (const TGroundQuantity& Q : GroundResultQuantities(Kind)) {
+            const TField* F = HasRow ? &G.FieldByName(Q.Column) : nullptr;
+            const QString Value = F == nullptr || F->IsNull() ? QStringLiteral("–")
+                                                              : FormatNumber(F->AsFloat(), TDisplayFormat::FixedN(3));
+            const QString Unit = QString::fromUtf8(Q.Unit);
+            if (!Units.contains(Unit)) {
+                Units << Unit;
+            }
+            ByUnit[Unit] << QStringLiteral("<i>%1</i>&nbsp;%2").arg(QString::fromUtf8(Q.Symbol).toHtmlEscaped(),
+                                                                    Value.toHtmlEscaped());
+            Tips << QStringLiteral("%1 (%2): %3")
+                        .arg(QString::fromUtf8(Q.Symbol), Unit,
+                             QString::fromUtf8(Swedish ? Q.Description : Q.DescriptionEn));
+        }
+        QStringList Transmittances;
+        QStringList Lengths;
+        for (const QString& Unit : Units) {
+            (Unit == QLatin1String("m") ? Lengths : Transmittances)
+                << ByUnit[Unit].join(QStringLiteral(" · ")) + QStringLiteral("&nbsp;") + Unit.toHtmlEscaped();
+        }
+        // Results of other inputs than those shown are marked, as the energy
+        // panels mark theirs.
+        const QString State = Calculated ? QString() : QStringLiteral(" (%1)").arg(NotYet);
+        L->setText(QStringLiteral("<b>%1</b>%2<br>%3<br>%4")
+                       .arg(Title.toHtmlEscaped(), State.toHtmlEscaped(),
+                            Transmittances.join(QStringLiteral(" &nbsp; &nbsp;")),
+                            Lengths.join(QStringLiteral(" &nbsp; &nbsp;"))));
+        L->setToolTip(Tips.join(QLatin1Char('\n')));
+        L->setEnabled(Calculated);
+    }
 }
 
 void TFormMain::SetLanguageCode(const QString& Code) {
-    FLanguageCode = Code.isEmpty() ? QStringLiteral("sv") : Code;
+    FLanguageCode = Code;
+    RefreshGroundResults();
     ShowClimateImportTexts();
-    const bool Swedish = Code.isEmpty() || Code == QLatin1String("sv");
-    const bool Finnish = Code == QLatin1String("fi");
-    for (QWidget* W : FGroundResults) {
-        auto* Box = qobject_cast<QGroupBox*>(W);
-        Box->setTitle(Swedish   ? QStringLiteral("Resultat (ISO 13370)")
-                      : Finnish ? QStringLiteral("Tulokset (ISO 13370)")
-                                : QStringLiteral("Results (ISO 13370)"));
-        const int Kind = Box->property("groundKind").toInt();
-        for (const TGroundQuantity& Q : GroundResultQuantities(Kind)) {
-            const QString Tip = QString::fromUtf8(Swedish ? Q.Description : Q.DescriptionEn);
-            for (const QString& Name : {QStringLiteral("LabelGround%1_%2"), QStringLiteral("DBTextGround%1_%2")}) {
-                if (auto* L = Box->findChild<QWidget*>(Name.arg(QLatin1String(Q.Column)).arg(Kind))) {
-                    L->setToolTip(Tip);
-                }
-            }
-        }
-    }
 }
 
 QWidget* TFormMain::CreateGroundTab() {
@@ -524,8 +557,9 @@ QWidget* TFormMain::CreateGroundTab() {
     SetHint(FGroundType, QStringLiteral("Val av husgrundstyp|Val av konstruktionstyp för husgrunden"));
     connect(FGroundType, qOverload<int>(&QComboBox::activated), this, &TFormMain::ComboBoxGroundTypeChange);
     auto* TypeRow = new QHBoxLayout;
-    TypeRow->addWidget(FGroundType);
-    TypeRow->addStretch(1);
+    TypeRow->addWidget(FGroundType, 0, Qt::AlignTop);
+    TypeRow->addSpacing(12);
+    TypeRow->addWidget(CreateGroundResults(Group), 1);
     V->addLayout(TypeRow);
     FGroundPages = new QStackedWidget(Group);
     FGroundPages->setObjectName(QStringLiteral("PageControlGrounds"));

@@ -10,6 +10,7 @@
 #include "ui/UnitFileHandler.h"
 #include "ui/bind/DBControls.h"
 #include "ui/bind/DBTableModel.h"
+#include "ui/bind/FieldFormat.h"
 
 #include <QLabel>
 
@@ -327,6 +328,41 @@ private slots:
         Choose(Wall, 5);
         QCOMPARE(A.Data().TableGrounds().FieldByName("SPECIALVAR1").AsInteger(), 5);
         QCOMPARE(A.Data().TableGrounds().State(), TDatasetState::Browse);
+    }
+
+    // A kind key in other letter case (as an exchange file may carry it) is
+    // the kind: its page shows, as the calculation uses it.
+    void AFoundationKindInOtherLetterCaseShowsItsPage() {
+        TGuiApp A([](TDatabase& Db) { Db.Exec("UPDATE Grounds SET TYPE = 'suspendedfloor'"); });
+        QCOMPARE(A.Find<QStackedWidget>("PageControlGrounds")->currentIndex(), static_cast<int>(SuspendedFloor));
+        QCOMPARE(A.Find<QComboBox>("ComboBoxGroundType")->currentIndex(), static_cast<int>(SuspendedFloor));
+        QCOMPARE(A.Data().CurrentGroundType(), static_cast<int>(SuspendedFloor));
+    }
+
+    // After a calculation the foundation's U and its quantities stand beside
+    // the kind; an edit greys them with the rest of the results.
+    void TheFoundationResultsShowAfterACalculation() {
+        // The template with a slab of 100 m² on the ground: an envelope to calculate.
+        TGuiApp A([](TDatabase& Db) {
+            Db.Exec("INSERT INTO LayeredComponents (BUILDING, TYPE, ID, AREA, UVALUE, NLAYERS, OUTERCAPACITY, "
+                    "INNERCAPACITY) VALUES ('Default', 'GroundSlab', 'Platta', 100, 0, 1, 0, 0);"
+                    "INSERT INTO Layers (BUILDING, TYPE, COMPONENT, POS, ID, THERMCOND, SPECCAP, DENSITY, DEPTH) "
+                    "VALUES ('Default', 'GroundSlab', 'Platta', 1, 'Betong', 1.7, 880, 2300, 100);");
+        });
+        A.Find<QTabWidget>("PageControlMain")->setCurrentIndex(1);
+        auto* Result = A.Find<QLabel>("LabelGroundResult");
+        TypeInto(A.Find<TDBEdit>("DBEditPerimeter1"), QStringLiteral("40"));
+        QVERIFY(!Result->isEnabled());
+        QVERIFY2(Result->text().contains(QStringLiteral("ej beräknad")), qPrintable(Result->text()));
+        A.Data().CalculateBuilding();
+        QVERIFY(A.Data().IsCalculated());
+        QVERIFY(Result->isEnabled());
+        const QString U = FormatNumber(A.Data().TableGrounds().FieldByName("UVALUE").AsFloat(), TDisplayFormat::FixedN(3));
+        const QString B = FormatNumber(A.Data().TableGrounds().FieldByName("BPRIME").AsFloat(), TDisplayFormat::FixedN(3));
+        QVERIFY2(Result->text().contains(QStringLiteral("<i>U</i>&nbsp;") + U), qPrintable(Result->text()));
+        QVERIFY2(Result->text().contains(QStringLiteral("<i>B′</i>&nbsp;") + B), qPrintable(Result->text()));
+        QVERIFY(!Result->text().contains(QStringLiteral("Ubw")));
+        QVERIFY(!Result->text().contains(QStringLiteral("ej beräknad")));
     }
 
     void AFoundationKindOutsideTheListsLeavesPageAndComboAlone() {

@@ -111,6 +111,8 @@ private slots:
         QTest::newRow("horizontal insulation") << "SlabHorizontalInsulation" << 6 << "300";
         QTest::newRow("suspended floor") << "SuspendedFloor" << 7 << "300";
         QTest::newRow("heated cellar") << "HeatedCellar" << 4 << "300";
+        // The kind is matched as the calculation matches it.
+        QTest::newRow("heated cellar in other letter case") << "heatedcellar" << 4 << "300";
         QTest::newRow("alba slab") << "AlbaSlab" << 3 << "600";
         QTest::newRow("finnish vertical 1") << "FinlandVertical1" << 5 << "290";
         QTest::newRow("finnish heated cellar") << "FinlandHeatedCellar1" << 5 << "380";
@@ -134,6 +136,29 @@ private slots:
         }
         // The last filled row is the soil's conductivity.
         QCOMPARE(R.P(QStringLiteral("GroundRow%1Label").arg(3 + Filled)), QStringLiteral("Markens konduktivitet"));
+    }
+
+    // The quantities of the ground calculation, as the foundation page shows
+    // them, in the kind's order; those not stored stay out.
+    void FoundationResultsFollowTheKind() {
+        TReportDb R("UPDATE Grounds SET TYPE = 'HeatedCellar', UVALUE = 0.3823, BPRIME = 4.815, DT = 0.698,"
+                    " DW = 2.475, UBF = 0.421, UBW = NULL");
+        R.Rows();
+        QCOMPARE(R.P("GroundResultHeaderStr"), QStringLiteral("Resultat enligt ISO 13370"));
+        const QStringList Symbols = {"(U)", "(B′)", "(dt)", "(dw)", "(Ubf)"};
+        for (int N = 1; N <= 5; ++N) {
+            const QString Label = R.P(QStringLiteral("GroundResultRow%1Label").arg(N));
+            QVERIFY2(Label.endsWith(Symbols[N - 1]), qPrintable(Label));
+        }
+        QCOMPARE(R.P("GroundResultRow2Value"), QStringLiteral("4.815"));
+        QCOMPARE(R.P("GroundResultRow2Unit"), QStringLiteral("m"));
+        QCOMPARE(R.P("GroundResultRow6Label"), QString()); // Ubw not stored
+        QCOMPARE(R.P("GroundResultRow7Label"), QString());
+        // A foundation never calculated prints no results.
+        R.Db->Exec("UPDATE Grounds SET UVALUE = NULL, BPRIME = NULL, DT = NULL, DW = NULL, UBF = NULL");
+        R.Data->RefreshAllData();
+        R.Rows();
+        QCOMPARE(R.P("GroundResultRow1Label"), QString());
     }
 
     void TheRenderedReportMatchesItsGoldenText() {

@@ -216,7 +216,7 @@ int main(int Argc, char** Argv) {
         const QString Epw = QStringLiteral(BV_CLIMATE_EPW_DIR "/SWE_NB_Lulea.AP.021860_TMYx.2009-2023.epw");
         QInputDialog Name(&Main);
         Name.setWindowTitle(QApplication::applicationDisplayName());
-        Name.setLabelText(Main.LanguageCode() == QLatin1String("sv") ? QStringLiteral("Namn på klimatprofilen:")
+        Name.setLabelText((Main.LanguageCode().isEmpty() || Main.LanguageCode() == QLatin1String("sv")) ? QStringLiteral("Namn på klimatprofilen:")
                                                                      : QStringLiteral("Name of the climate profile:"));
         Name.setTextValue(QStringLiteral("Lulea.AP"));
         Grab(&Name, QStringLiteral("climate-name"));
