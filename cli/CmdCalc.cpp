@@ -144,9 +144,14 @@ void PrintResults(std::ostream& Out, TDataModuleBuildingData& M) {
     TDataset& B = M.TableBuildings();
     Out << "Building " << B.FieldByName("ID").AsString() << ": "
         << (StoredResultsCurrent(B) ? "calculated" : "not calculated (no envelope area)") << '\n';
+    // A label, the value right-aligned in one column whatever the indent, the unit.
+    const auto Print = [&](TDataset& T, int Indent, const char* Label, const char* Column, const char* Unit,
+                           int Decimals) {
+        Out << std::string(static_cast<size_t>(Indent), ' ') << std::left << std::setw(42 - Indent) << Label
+            << std::right << std::setw(12) << Fixed(T.FieldByName(Column).AsFloat(), Decimals) << ' ' << Unit << '\n';
+    };
     const auto Line = [&](const char* Label, const char* Column, const char* Unit, int Decimals) {
-        Out << "  " << std::left << std::setw(40) << Label << std::right << std::setw(12)
-            << Fixed(B.FieldByName(Column).AsFloat(), Decimals) << ' ' << Unit << '\n';
+        Print(B, 2, Label, Column, Unit, Decimals);
     };
     Line("mean U-value (UVALUE)", "UVALUE", "W/(m2 K)", 3);
     Line("envelope area (SURFACEAREA)", "SURFACEAREA", "m2", 1);
@@ -168,8 +173,7 @@ void PrintResults(std::ostream& Out, TDataModuleBuildingData& M) {
         Out << "  foundation " << G.FieldByName("TYPE").AsString() << " (ISO 13370):\n";
         const auto GroundLine = [&](const char* Label, const char* Column, const char* Unit, int Decimals) {
             if (!G.FieldByName(Column).IsNull()) {
-                Out << "    " << std::left << std::setw(38) << Label << std::right << std::setw(12)
-                    << Fixed(G.FieldByName(Column).AsFloat(), Decimals) << ' ' << Unit << '\n';
+                Print(G, 4, Label, Column, Unit, Decimals);
             }
         };
         GroundLine("U-value (UVALUE)", "UVALUE", "W/(m2 K)", 3);

@@ -1,5 +1,7 @@
 #include "data/UnitBuildingData.h"
 
+#include "model/GroundKinds.h"
+
 #include "data/UnitPreDefData.h"
 #include "db/Database.h"
 
@@ -1687,16 +1689,16 @@ void TDataModuleBuildingData::SetGroundTypeData(int Kind) {
                 G.FieldByName(C).SetFloat(0);
             }
             G.FieldByName("TYPE").SetString(Key);
-            std::vector<const char*> Lists;
-            if (Kind == FinlandVertical1) {
-                Lists = {"SPECIALVAR1", "SPECIALVAR2"};
-            } else if (Kind == FinlandVertical2 || Kind == FinlandSuspended1) {
-                Lists = {"SPECIALVAR1"};
-            } else if (Kind == FinlandHeatedCellar1) {
-                Lists = {"SPECIALVAR1", "SPECIALVAR2", "SPECIALVAR3"};
-            }
-            for (const char* C : Lists) {
+            // The kind's list positions start at the first item; its typed
+            // integer inputs (the Finnish basement's depths) at 0.
+            const TGroundKind& K = GroundKindOf(Kind);
+            for (const char* C : K.ChoiceColumns) {
                 G.FieldByName(C).SetInteger(0);
+            }
+            for (const char* C : K.InputColumns) {
+                if (G.FieldByName(C).DataType() == TFieldType::Integer) {
+                    G.FieldByName(C).SetInteger(0);
+                }
             }
             G.Post();
         });

@@ -59,14 +59,7 @@ std::string OwnTable(const std::string& Table) {
     return Table;
 }
 
-// A number as the pages show it: decimal comma, no trailing zeros.
-std::string Number(double V) {
-    char Buf[32];
-    std::snprintf(Buf, sizeof Buf, "%g", V);
-    std::string S = Buf;
-    std::replace(S.begin(), S.end(), '.', ',');
-    return S;
-}
+std::string Number(double V) { return PageNumber(V); }
 
 enum class TBreak { None, Negative, NotPositive, Range };
 
@@ -82,6 +75,14 @@ TBreak Breaks(const TInputLimit& L, double V) {
 }
 
 } // namespace
+
+std::string PageNumber(double V) {
+    char Buf[32];
+    std::snprintf(Buf, sizeof Buf, "%g", V);
+    std::string S = Buf;
+    std::replace(S.begin(), S.end(), '.', ',');
+    return S;
+}
 
 const TInputLimit* FindInputLimit(const std::string& Table, const std::string& Column) {
     const std::string Own = OwnTable(Table);

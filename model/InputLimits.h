@@ -29,6 +29,10 @@ struct TInputLimit {
 // WindowsPreDef, DoorsPreDef) share the limits of the building's tables.
 const TInputLimit* FindInputLimit(const std::string& Table, const std::string& Column);
 
+// A number as the pages and their messages show it: decimal comma, no
+// trailing zeros ("-0,04", "1e+200").
+std::string PageNumber(double V);
+
 // "" when Value is possible; otherwise the rule it breaks, for the field that
 // refuses it: "värdet kan inte vara negativt", "värdet måste vara större än
 // 0", "värdet måste ligga mellan 0 och 100".

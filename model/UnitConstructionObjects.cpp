@@ -3,10 +3,10 @@
 #include "calc/ISO13786Lib.h"
 #include "calc/MathError.h"
 #include "db/Dataset.h"
+#include "model/GroundKinds.h"
 #include "model/InputLimits.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -22,12 +22,6 @@ const char* const kComponentTypeGroundSlab = "GroundSlab";
 const char* const kComponentTypeGroundWall = "GroundWall";
 
 namespace {
-
-constexpr std::array<const char*, kGroundTypeCount> kGroundKeys = {
-    "Slab",           "LowDensityWall",  "SlabVerticalInsulation", "SlabHorizontalInsulation",
-    "SuspendedFloor", "HeatedCellar",    "AlbaSlab",               "AlbaCrawlSpace",
-    "FinlandVertical1", "FinlandVertical2", "FinlandSuspended1",   "FinlandHeatedCellar1",
-};
 
 // Surface resistances the building gives its constructions, m2 K/W.
 constexpr double kRsiWallRoof = 0.13;
@@ -124,14 +118,7 @@ void EditOrAppend(TDataset& T, const std::vector<std::string>& Columns,
 // The texts that say why a member cannot be calculated, in the words of the
 // input pages.
 
-// A number as the pages show it: decimal comma, no trailing zeros.
-std::string Number(double V) {
-    char Buf[32];
-    std::snprintf(Buf, sizeof Buf, "%g", V);
-    std::string S = Buf;
-    std::replace(S.begin(), S.end(), '.', ',');
-    return S;
-}
+std::string Number(double V) { return PageNumber(V); }
 
 // "a", "a och b", "a, b och c".
 std::string JoinAnd(const std::vector<std::string>& Parts) {
@@ -202,14 +189,7 @@ bool StoredResultsCurrent(TDataset& Buildings) {
 }
 
 TFoundationSpace FoundationSpaceOf(int Kind) {
-    switch (Kind) {
-    case SuspendedFloor:
-    case AlbaCrawlSpace:
-    case FinlandSuspended1: return TFoundationSpace::CrawlSpace;
-    case HeatedCellar:
-    case FinlandHeatedCellar1: return TFoundationSpace::Basement;
-    default: return TFoundationSpace::Ground;
-    }
+    return Kind >= 0 && Kind < kGroundTypeCount ? GroundKindOf(Kind).Space : TFoundationSpace::Ground;
 }
 
 TSurfaceResistances FoundationSurfaceResistances(TFoundationSpace Space, const std::string& ComponentType) {
@@ -225,20 +205,15 @@ TSurfaceResistances FoundationSurfaceResistances(TFoundationSpace Space, const s
 }
 
 int GroundTypeFromKey(const std::string& Key) {
-    for (int K = 0; K < kGroundTypeCount; ++K) {
-        if (SameText(Key, kGroundKeys[static_cast<size_t>(K)])) {
-            return K;
+    for (const TGroundKind& K : GroundKinds()) {
+        if (SameText(Key, K.Key)) {
+            return K.Kind;
         }
     }
     return -1;
 }
 
-const char* GroundTypeKey(int Kind) {
-    if (Kind < 0 || Kind >= kGroundTypeCount) {
-        throw EBVException("Okänd grundtyp: " + std::to_string(Kind));
-    }
-    return kGroundKeys[static_cast<size_t>(Kind)];
-}
+const char* GroundTypeKey(int Kind) { return GroundKindOf(Kind).Key; }
 
 // ===========================================================================
 // TLayer
@@ -558,38 +533,38 @@ void TGroundObject::SetBuilding(const std::string& ID) {
     }
 }
 
-double TGroundObject::MeanU(const TComponentList& Group, double& TotalArea) {
+namespace {
+
+// The area-weighted running mean of Of(construction) over a group, its area
+// into TotalArea. A construction without area adds no weight wherever it
+// stands in the list; the running mean would otherwise divide 0 by 0 when it
+// comes first.
+template <class Fn> double AreaWeightedMean(const TComponentList& Group, double& TotalArea, const char* What, Fn&& Of) {
     long double S = 0;
     long double M = 0;
     for (const auto& C : Group) {
         const long double A = C->GetArea();
-        // A construction without area adds no weight wherever it stands in
-        // the list; the running mean would otherwise divide 0 by 0 when it
-        // comes first.
         if (A == 0) {
             continue;
         }
-        M = Checked((A * C->GetUValue() + S * M) / (A + S), "medel-U-värde");
+        M = Checked((A * Of(*C) + S * M) / (A + S), What);
         S = Checked(S + A, "area");
     }
     TotalArea = static_cast<double>(S);
     return static_cast<double>(M);
 }
 
+} // namespace
+
+double TGroundObject::MeanU(const TComponentList& Group, double& TotalArea) {
+    return AreaWeightedMean(Group, TotalArea, "medel-U-värde",
+                            [](const TLayeredComponent& C) -> long double { return C.GetUValue(); });
+}
+
 double TGroundObject::MeanLayerConductance(const TComponentList& Group, double& TotalArea) {
-    long double S = 0;
-    long double M = 0;
-    for (const auto& C : Group) {
-        const long double A = C->GetArea();
-        if (A == 0) {
-            continue;
-        }
-        const long double G = Checked(1.0L / C->GetLayerResistance(), "skiktens värmegenomgångskoefficient");
-        M = Checked((A * G + S * M) / (A + S), "medelvärde");
-        S = Checked(S + A, "area");
-    }
-    TotalArea = static_cast<double>(S);
-    return static_cast<double>(M);
+    return AreaWeightedMean(Group, TotalArea, "medelvärde", [](const TLayeredComponent& C) -> long double {
+        return Checked(1.0L / C.GetLayerResistance(), "skiktens värmegenomgångskoefficient");
+    });
 }
 
 double TGroundObject::LoadScaled(TDataset& T, const char* Column, double Scale) {
@@ -657,45 +632,10 @@ const std::vector<std::string>& GroundResultColumns() {
 }
 
 std::vector<TGroundQuantity> GroundResultQuantities(int Kind) {
-    const TGroundQuantity U = {"U", "UVALUE", "W/(m²·K)", "Husgrundens U-värde enligt ISO 13370, mot den area det gäller",
-                              "The foundation's U-value by ISO 13370, for the area it applies to"};
-    const TGroundQuantity B = {"B′", "BPRIME", "m", "Golvets karakteristiska mått B′ = A / (P/2)",
-                              "The characteristic dimension of the floor, B′ = A / (P/2)"};
-    const TGroundQuantity Dt = {"dt", "DT", "m", "Golvets ekvivalenta tjocklek", "The equivalent thickness of the floor"};
-    switch (Kind) {
-    case Slab:
-        return {U, B, Dt, {"U0", "U0", "W/(m²·K)", "U-värde utan kantisolering", "U-value without the edge insulation"}};
-    case LowDensityWall:
-    case SlabVerticalInsulation:
-    case SlabHorizontalInsulation:
-    case AlbaSlab:
-    case FinlandVertical1:
-    case FinlandVertical2:
-        return {U, B, Dt, {"U0", "U0", "W/(m²·K)", "U-värde utan kantisolering", "U-value without the edge insulation"},
-                {"ΔΨ", "DPSI", "W/(m·K)", "Kantisoleringens korrektion av den linjära värmegenomgångskoefficienten",
-                 "The edge insulation's correction of the linear thermal transmittance"}};
-    case SuspendedFloor:
-    case AlbaCrawlSpace:
-    case FinlandSuspended1:
-        return {U, B, {"dg", "DG", "m", "Ekvivalent tjocklek av marken under krypgrunden",
-                 "The equivalent thickness of the ground under the crawl space"},
-                {"Ug", "UG", "W/(m²·K)", "U-värde från krypgrunden genom marken", "U-value from the crawl space through the ground"},
-                {"Ux", "UX", "W/(m²·K)", "Ekvivalent U-värde för krypgrundens väggar och ventilation",
-                 "Equivalent U-value of the crawl space's walls and ventilation"},
-                {"Uf", "UF", "W/(m²·K)", "Bjälklagets U-värde, rumsluft till krypgrundsluft",
-                 "U-value of the suspended floor, room air to crawl-space air"},
-                {"Uw", "UWALL", "W/(m²·K)", "Krypgrundsväggarnas U-värde, krypgrundsluft till uteluft",
-                 "U-value of the crawl-space walls, crawl-space air to outdoor air"}};
-    case HeatedCellar:
-    case FinlandHeatedCellar1:
-        return {U, B, {"dt", "DT", "m", "Källargolvets ekvivalenta tjocklek", "The equivalent thickness of the basement floor"},
-                {"dw", "DW", "m", "Källarväggarnas ekvivalenta tjocklek", "The equivalent thickness of the basement walls"},
-                {"Ubf", "UBF", "W/(m²·K)", "Källargolvets U-värde", "U-value of the basement floor"},
-                {"Ubw", "UBW", "W/(m²·K)", "Källarväggarnas U-värde under mark",
-                 "U-value of the basement walls below ground"}};
-    default:
+    if (Kind < 0 || Kind >= kGroundTypeCount) {
         return {};
     }
+    return GroundKindOf(Kind).Results;
 }
 
 void TGroundObject::WriteResults(TDataset& T) const {
@@ -1335,37 +1275,33 @@ std::string TFinlandHeatedCellar1::DepthFault() const {
                   : "Isoblockdjup och standardblockdjup under mark är tillsammans " + Number(z * 1000.0) + " mm.";
 }
 
-// ---------------------------------------------------------------------------
-// The Grounds columns each kind reads as its inputs; the kinds with a fixed
-// or chosen product leave out the columns the product replaces.
-
-std::vector<const char*> TSlabonGround::InputColumns() const { return {"PERIMETER", "WALLDEPTH", "GROUNDTHERMCOND"}; }
-std::vector<const char*> TSlabHorizontal::InputColumns() const { return {"PERIMETER", "WALLDEPTH", "GROUNDTHERMCOND", "ISOCOND", "ISOWIDTH", "ISOLENGTH"}; }
-std::vector<const char*> TSlabVertical::InputColumns() const { return {"PERIMETER", "WALLDEPTH", "GROUNDTHERMCOND", "ISOCOND", "ISOWIDTH", "ISOLENGTH"}; }
-std::vector<const char*> TSuspendedFloor::InputColumns() const { return {"PERIMETER", "WALLDEPTH", "WALLHEIGHT", "GROUNDTHERMCOND", "VENTILATIONAREA", "WINDSPEED", "SHIELDING"}; }
-std::vector<const char*> THeatedCellar::InputColumns() const { return {"PERIMETER", "WALLDEPTH", "WALLHEIGHT", "GROUNDTHERMCOND"}; }
-std::vector<const char*> TAlbaSlab::InputColumns() const { return {"PERIMETER", "GROUNDTHERMCOND", "ISOLENGTH"}; }
-std::vector<const char*> TAlbaCrawlSpace::InputColumns() const { return {"PERIMETER", "WALLHEIGHT", "GROUNDTHERMCOND", "VENTILATIONAREA", "WINDSPEED", "SHIELDING"}; }
-std::vector<const char*> TFinlandVertical1::InputColumns() const { return {"PERIMETER", "GROUNDTHERMCOND", "ISOLENGTH"}; }
-std::vector<const char*> TFinlandVertical2::InputColumns() const { return {"PERIMETER", "GROUNDTHERMCOND", "ISOLENGTH"}; }
-std::vector<const char*> TFinlandSuspended1::InputColumns() const { return {"PERIMETER", "WALLHEIGHT", "GROUNDTHERMCOND", "VENTILATIONAREA", "WINDSPEED", "SHIELDING"}; }
-std::vector<const char*> TFinlandHeatedCellar1::InputColumns() const { return {"PERIMETER", "GROUNDTHERMCOND", "SPECIALVAR2", "SPECIALVAR3"}; }
+std::vector<const char*> TGroundObject::InputColumns() const {
+    // The kind of the row; a row whose key names no kind is read by the
+    // class of the object the building holds.
+    const int Kind = GroundTypeFromKey(FKindKey);
+    return GroundKindOf(Kind >= 0 ? Kind : DefaultKind()).InputColumns;
+}
 
 std::shared_ptr<IGround> CreateGroundObject(const std::string& Key) {
-    // Tested in this order; the two vertical kinds share one class.
-    if (SameText(Key, "SuspendedFloor")) return std::make_shared<TSuspendedFloor>();
-    if (SameText(Key, "Slab")) return std::make_shared<TSlabonGround>();
-    if (SameText(Key, "SlabHorizontalInsulation")) return std::make_shared<TSlabHorizontal>();
-    if (SameText(Key, "HeatedCellar")) return std::make_shared<THeatedCellar>();
-    if (SameText(Key, "SlabVerticalInsulation") || SameText(Key, "LowDensityWall")) {
-        return std::make_shared<TSlabVertical>();
+    const int Kind = GroundTypeFromKey(Key);
+    if (Kind < 0) {
+        return nullptr;
     }
-    if (SameText(Key, "AlbaSlab")) return std::make_shared<TAlbaSlab>();
-    if (SameText(Key, "AlbaCrawlSpace")) return std::make_shared<TAlbaCrawlSpace>();
-    if (SameText(Key, "FinlandVertical1")) return std::make_shared<TFinlandVertical1>();
-    if (SameText(Key, "FinlandVertical2")) return std::make_shared<TFinlandVertical2>();
-    if (SameText(Key, "FinlandSuspended1")) return std::make_shared<TFinlandSuspended1>();
-    if (SameText(Key, "FinlandHeatedCellar1")) return std::make_shared<TFinlandHeatedCellar1>();
+    // Every kind has its class; the compiler names a kind missing here.
+    switch (static_cast<GROUNDTYPE>(Kind)) {
+    case Slab: return std::make_shared<TSlabonGround>();
+    case LowDensityWall:
+    case SlabVerticalInsulation: return std::make_shared<TSlabVertical>();
+    case SlabHorizontalInsulation: return std::make_shared<TSlabHorizontal>();
+    case SuspendedFloor: return std::make_shared<TSuspendedFloor>();
+    case HeatedCellar: return std::make_shared<THeatedCellar>();
+    case AlbaSlab: return std::make_shared<TAlbaSlab>();
+    case AlbaCrawlSpace: return std::make_shared<TAlbaCrawlSpace>();
+    case FinlandVertical1: return std::make_shared<TFinlandVertical1>();
+    case FinlandVertical2: return std::make_shared<TFinlandVertical2>();
+    case FinlandSuspended1: return std::make_shared<TFinlandSuspended1>();
+    case FinlandHeatedCellar1: return std::make_shared<TFinlandHeatedCellar1>();
+    }
     return nullptr;
 }
 

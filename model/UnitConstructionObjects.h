@@ -425,8 +425,11 @@ public:
     std::string CheckInputs() override;
 
 protected:
-    // The Grounds columns the kind reads as inputs.
-    virtual std::vector<const char*> InputColumns() const = 0;
+    // The Grounds columns the kind reads as inputs (from the catalogue of
+    // kinds, by the row's key).
+    std::vector<const char*> InputColumns() const;
+    // The kind of the object's class, for a row whose key names no kind.
+    virtual GROUNDTYPE DefaultKind() const = 0;
     // The current Grounds row; raises EBVException when the building has none.
     TDataset& GroundRow();
     // Rebuilds a group from every row of its table; each construction gets
@@ -469,7 +472,7 @@ protected:
 // Slab on ground without edge insulation ("Slab").
 class TSlabonGround : public TISO13370SlabOnGround, public TGroundObject {
 public:
-    std::vector<const char*> InputColumns() const override;
+    GROUNDTYPE DefaultKind() const override { return Slab; }
     void Load() override;
     void Store() override;
     void Compute() override;
@@ -485,7 +488,7 @@ protected:
 // Slab with horizontal edge insulation ("SlabHorizontalInsulation").
 class TSlabHorizontal : public TISO13370SlabHorizontal, public TGroundObject {
 public:
-    std::vector<const char*> InputColumns() const override;
+    GROUNDTYPE DefaultKind() const override { return SlabHorizontalInsulation; }
     void Load() override;
     void Store() override;
     void Compute() override;
@@ -504,7 +507,7 @@ protected:
 // that model a foundation-wall product as vertical edge insulation.
 class TSlabVertical : public TISO13370SlabVertical, public TGroundObject {
 public:
-    std::vector<const char*> InputColumns() const override;
+    GROUNDTYPE DefaultKind() const override { return SlabVerticalInsulation; }
     void Load() override;
     void Store() override;
     // PrepareFloor, then the edge-insulated slab calculation.
@@ -526,8 +529,8 @@ protected:
 // Suspended floor over a ventilated crawl space ("SuspendedFloor").
 class TSuspendedFloor : public TISO13370SuspendedFloor, public TGroundObject {
 public:
+    GROUNDTYPE DefaultKind() const override { return SuspendedFloor; }
     TFoundationSpace Space() const override { return TFoundationSpace::CrawlSpace; }
-    std::vector<const char*> InputColumns() const override;
     void Load() override;
     void Store() override;
     void Compute() override;
@@ -553,8 +556,8 @@ protected:
 // Heated basement ("HeatedCellar").
 class THeatedCellar : public TISO13370HeatedCellar, public TGroundObject {
 public:
+    GROUNDTYPE DefaultKind() const override { return HeatedCellar; }
     TFoundationSpace Space() const override { return TFoundationSpace::Basement; }
-    std::vector<const char*> InputColumns() const override;
     void Load() override;
     void Store() override;
     void Compute() override;
@@ -578,7 +581,6 @@ protected:
 // 0.18 W/(m K), whatever the row holds ("AlbaSlab").
 class TAlbaSlab : public TSlabVertical {
 public:
-    std::vector<const char*> InputColumns() const override;
     void Load() override;
 };
 
@@ -598,7 +600,6 @@ public:
 // its floor constructions are loaded and stored.
 class TAlbaCrawlSpace : public TSuspendedFloor {
 public:
-    std::vector<const char*> InputColumns() const override;
     void Load() override;
     void Store() override;
 };
@@ -608,7 +609,6 @@ public:
 // insulation.
 class TFinlandVertical1 : public TSlabVertical {
 public:
-    std::vector<const char*> InputColumns() const override;
     void Load() override;
     void Store() override;
     int32_t GetSpecialVar1() const { return FSpecialVar1; }
@@ -625,7 +625,6 @@ private:
 // Vertical edge insulation of a chosen insulated block ("FinlandVertical2").
 class TFinlandVertical2 : public TSlabVertical {
 public:
-    std::vector<const char*> InputColumns() const override;
     void Load() override;
     void Store() override;
     int32_t GetSpecialVar1() const { return FSpecialVar1; }
@@ -640,7 +639,6 @@ private:
 // Crawl space whose walls are a chosen block with a given U ("FinlandSuspended1").
 class TFinlandSuspended1 : public TSuspendedFloor {
 public:
-    std::vector<const char*> InputColumns() const override;
     void Load() override;
     void Store() override;
     int32_t GetSpecialVar1() const { return FSpecialVar1; }
@@ -653,7 +651,6 @@ private:
 // its insulated and plain parts ("FinlandHeatedCellar1").
 class TFinlandHeatedCellar1 : public THeatedCellar {
 public:
-    std::vector<const char*> InputColumns() const override;
     void Load() override;
     void Store() override;
     int32_t GetSpecialVar1() const { return FSpecialVar1; }

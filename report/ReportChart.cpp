@@ -1,6 +1,7 @@
 #include "report/ReportChart.h"
 
 #include "db/Dataset.h"
+#include "model/GroundKinds.h"
 #include "ui/Icons.h"
 #include "ui/bind/FieldFormat.h"
 
@@ -130,7 +131,7 @@ QImage RenderMonthlyChart(const TMonthlyValues& Values, QSize Pixels, double Sca
 
 QImage RenderGroundDrawing(int Kind, double Scale) {
     InitGuiResources();
-    QSvgRenderer Svg(QStringLiteral(":/drawings/ImageGround%1.svg").arg(Kind));
+    QSvgRenderer Svg(QString::fromUtf8(GroundKindOf(Kind).Drawing));
     if (!Svg.isValid()) {
         return {};
     }

@@ -91,6 +91,7 @@ void TReportParameters::SetLabelParameters() {
         {"GroundWallDepthUnderGroundStr", "Grundmurens djup under mark"},
         {"GroundIsoLengthStr", "Isoleringens längd"},
         {"GroundIsoCondStr", "Isoleringens konduktivitet"},
+        {"GroundWallCondStr", "Grundmurens konduktivitet"},
         {"GroundVentArea", "Ventilationsarea"},
         {"GroundWindShieldFactorStr", "Vindexponering"},
         {"GroundWindSpeedStr", "Vindhastighet"},

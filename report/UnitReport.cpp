@@ -3,6 +3,7 @@
 #include "data/UnitBVDir.h"
 #include "data/UnitBuildingData.h"
 #include "db/FileIO.h"
+#include "model/GroundKinds.h"
 #include "model/UnitConstructionObjects.h"
 #include "report/ReportChart.h"
 #include "report/ReportTexts.h"
@@ -149,7 +150,7 @@ TReportChoices TBuildingReport::DefaultChoices(TDataModuleBuildingData& Data) {
     if (K >= 0) {
         C.GroundPage = K;
         // The combo shows only the offered kinds; the others show no name.
-        C.GroundType = K <= AlbaCrawlSpace ? bvreport::GroundTypeItems().value(K) : QString();
+        C.GroundType = GroundKindOf(K).OfferedNationally ? bvreport::GroundTypeItems().value(K) : QString();
     }
     return C;
 }
@@ -251,7 +252,11 @@ void TBuildingReport::SetRowParameters(const TReportChoices& C) {
         Rows = {WallThickness, Soil, SoilCond};
         break;
     case LowDensityWall:
-        Rows = {WallThickness, Mm(QStringLiteral("GroundWallDepthUnderGroundStr"), "ISOLENGTH"), Soil, SoilCond};
+        // The wall is the edge insulation: its conductivity is an input.
+        Rows = {WallThickness, Mm(QStringLiteral("GroundWallDepthUnderGroundStr"), "ISOLENGTH"),
+                TGroundRow{QStringLiteral("GroundWallCondStr"), ReportNumber(NumberOf(G, "ISOCOND"), 3),
+                           QStringLiteral("CondUnitStr")},
+                Soil, SoilCond};
         break;
     case SlabVerticalInsulation:
     case SlabHorizontalInsulation:
@@ -379,13 +384,8 @@ std::unique_ptr<QTextDocument> TBuildingReport::Build(const QString& LayoutPath,
     // The pictures, drawn at three times the size the page shows them.
     Doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("ChartMonths")),
                      bvreport::RenderMonthlyChart(bvreport::MonthlyHeatUsage(M.TableMonths()), QSize(1920, 660), 3.0));
-    int Kind = -1;
-    const std::string Type = TextOf(M.TableGrounds(), "TYPE").toStdString();
-    for (int K = 0; K < kGroundTypeCount; ++K) {
-        if (Type == GroundTypeKey(K)) {
-            Kind = K;
-        }
-    }
+    // The kind as the calculation reads it: without regard to letter case.
+    const int Kind = GroundTypeFromKey(TextOf(M.TableGrounds(), "TYPE").toStdString());
     if (Kind >= 0) {
         Doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("GroundBMP")),
                          bvreport::RenderGroundDrawing(Kind, 3.0));

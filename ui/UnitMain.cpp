@@ -529,8 +529,8 @@ void TFormMain::SetGroundType() {
         const QSignalBlocker Block(Box);
         Box->setCurrentIndex(V >= 0 && V < Box->count() ? V : -1);
     };
-    if (Kind >= FinlandVertical1) {
-        SetList(FWallThickness[static_cast<size_t>(Kind - FinlandVertical1)], "SPECIALVAR1");
+    if (const auto Wall = FWallThickness.find(Kind); Wall != FWallThickness.end()) {
+        SetList(Wall->second, "SPECIALVAR1");
     }
     if (Kind == FinlandVertical1) {
         SetList(FInsuThickness, "SPECIALVAR2");

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <array>
+#include <map>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -230,7 +231,7 @@ private:
     void RefreshGroundResults();
     QStackedWidget* FFlowPanels = nullptr;
     QStackedWidget* FGainPanels = nullptr;
-    std::array<QComboBox*, 4> FWallThickness{}; // pages 8..11
+    std::map<int, QComboBox*> FWallThickness; // the wall-thickness list of each kind that has one
     QComboBox* FInsuThickness = nullptr;        // page 8
     TDBEdit* FN50Leakage = nullptr;
     TDBEdit* FP50Leakage = nullptr;

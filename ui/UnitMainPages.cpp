@@ -4,6 +4,7 @@
 
 #include "data/UnitBuildingData.h"
 #include "data/UnitPreDefData.h"
+#include "model/GroundKinds.h"
 #include "report/ReportTexts.h"
 #include "ui/DirectionList.h"
 #include "ui/EnergyPanel.h"
@@ -378,11 +379,12 @@ QWidget* TFormMain::CreateGroundPage(int Kind) {
     TDataSource& Grounds = Source("DataSourceGrounds");
     auto* Page = new QWidget;
     Page->setObjectName(QString::fromLatin1(P.Sheet));
-    Page->setProperty(bvhelp::kContextProperty, bvhelp::FoundationKind + Kind);
+    const TGroundKind& Catalogue = GroundKindOf(Kind);
+    Page->setProperty(bvhelp::kContextProperty, Catalogue.HelpContext);
     auto* V = new QVBoxLayout(Page);
     V->setContentsMargins(0, 0, 0, 0);
     auto* Top = new QHBoxLayout;
-    auto* Drawing = new QSvgWidget(QStringLiteral(":/drawings/ImageGround%1.svg").arg(Kind), Page);
+    auto* Drawing = new QSvgWidget(QString::fromUtf8(Catalogue.Drawing), Page);
     Drawing->setObjectName(QStringLiteral("ImageGround%1").arg(Kind));
     Drawing->setFixedSize(273, 193);
     auto* Frame = new QFrame(Page);
@@ -419,7 +421,7 @@ QWidget* TFormMain::CreateGroundPage(int Kind) {
             if (In.List == 2) {
                 FInsuThickness = Box;
             } else {
-                FWallThickness[static_cast<size_t>(Kind - FinlandVertical1)] = Box;
+                FWallThickness[Kind] = Box;
             }
             Field = Box;
         } else {

@@ -1,12 +1,15 @@
 // Layers, layered constructions, windows, doors and the foundation classes
 // against small databases.
 #include "model/UnitConstructionObjects.h"
+#include "model/GroundKinds.h"
 
 #include "calc/MathError.h"
 #include "tests/model/TestDb.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace {
@@ -505,3 +508,33 @@ TEST(Foundation, AlbaCrawlSpaceWallIsFixedConcrete) {
 }
 
 } // namespace
+
+// The catalogue of kinds: each key names its kind in any letter case, and
+// the factory makes the object of the kind's calculation.
+TEST(GroundKinds, EveryKeyMakesTheObjectOfItsCalculation) {
+    ASSERT_EQ(GroundKinds().size(), static_cast<size_t>(kGroundTypeCount));
+    for (const TGroundKind& K : GroundKinds()) {
+        EXPECT_EQ(&GroundKindOf(K.Kind), &K);
+        EXPECT_STREQ(GroundTypeKey(K.Kind), K.Key);
+        std::string Lower = K.Key;
+        std::transform(Lower.begin(), Lower.end(), Lower.begin(), [](unsigned char C) { return std::tolower(C); });
+        EXPECT_EQ(GroundTypeFromKey(K.Key), K.Kind);
+        EXPECT_EQ(GroundTypeFromKey(Lower), K.Kind) << Lower;
+        const auto G = CreateGroundObject(Lower);
+        ASSERT_NE(G, nullptr) << K.Key;
+        const IGround* P = G.get();
+        switch (K.Calculation) {
+        case TGroundCalculation::SlabOnGround: EXPECT_NE(dynamic_cast<const TSlabonGround*>(P), nullptr) << K.Key; break;
+        case TGroundCalculation::SlabHorizontal: EXPECT_NE(dynamic_cast<const TSlabHorizontal*>(P), nullptr) << K.Key; break;
+        case TGroundCalculation::SlabVertical: EXPECT_NE(dynamic_cast<const TSlabVertical*>(P), nullptr) << K.Key; break;
+        case TGroundCalculation::SuspendedFloor: EXPECT_NE(dynamic_cast<const TSuspendedFloor*>(P), nullptr) << K.Key; break;
+        case TGroundCalculation::HeatedCellar: EXPECT_NE(dynamic_cast<const THeatedCellar*>(P), nullptr) << K.Key; break;
+        }
+        EXPECT_EQ(FoundationSpaceOf(K.Kind), K.Space);
+        EXPECT_FALSE(K.Results.empty());
+        EXPECT_STREQ(K.Results.front().Column, "UVALUE");
+    }
+    EXPECT_EQ(GroundTypeFromKey("Okänd"), -1);
+    EXPECT_EQ(CreateGroundObject("Okänd"), nullptr);
+    EXPECT_THROW(GroundKindOf(kGroundTypeCount), EBVException);
+}

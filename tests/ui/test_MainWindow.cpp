@@ -5,6 +5,8 @@
 #include "GuiTestSupport.h"
 
 #include "data/UnitPreDefData.h"
+#include "model/GroundKinds.h"
+#include "report/UnitReport.h"
 #include "ui/DirectionList.h"
 #include "ui/EnergyPanel.h"
 #include "ui/UnitFileHandler.h"
@@ -12,8 +14,11 @@
 #include "ui/bind/DBTableModel.h"
 #include "ui/bind/FieldFormat.h"
 
+#include <QFile>
 #include <QLabel>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <QLineEdit>
 #include <QListWidget>
@@ -363,6 +368,74 @@ private slots:
         QVERIFY2(Result->text().contains(QStringLiteral("<i>B′</i>&nbsp;") + B), qPrintable(Result->text()));
         QVERIFY(!Result->text().contains(QStringLiteral("Ubw")));
         QVERIFY(!Result->text().contains(QStringLiteral("ej beräknad")));
+    }
+
+    // Every kind of the catalogue and every input it has, through the real
+    // page: the page's fields are the kind's input columns; a value typed
+    // into one lands in its column, moves the calculated U, and the report
+    // prints it among the foundation's rows.
+    void EveryKindsInputsReachTheCalculationAndTheReport() {
+        QLocale::setDefault(QLocale::c());
+        for (const TGroundKind& K : GroundKinds()) {
+            const auto Read = [](const QString& Name) {
+                QFile F(qEnvironmentVariable("BV_TEST_DATA") + QStringLiteral("/model/") + Name);
+                return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()).toStdString() : std::string();
+            };
+            const std::string Fixture = Read(QStringLiteral("common.sql")) + Read(QLatin1String(K.Key) + QStringLiteral(".sql"));
+            QVERIFY2(Fixture.find("Grounds") != std::string::npos, K.Key);
+            TGuiApp A([&](TDatabase& Db) { Db.ExecScript(Fixture); });
+            A.Data().OpenBuilding("Hus");
+            auto* Pages = A.Find<QStackedWidget>("PageControlGrounds");
+            QCOMPARE(Pages->currentIndex(), static_cast<int>(K.Kind));
+            QWidget* Page = Pages->widget(K.Kind);
+            QCOMPARE(Page->property("helpContext").toInt(), K.HelpContext);
+            std::vector<std::string> Expected;
+            for (const char* C : K.InputColumns) {
+                if (std::string(C) != "GROUNDTHERMCOND") { // comes with the soil
+                    Expected.push_back(C);
+                }
+            }
+            std::vector<std::string> OnPage;
+            for (TDBEdit* E : Page->findChildren<TDBEdit*>()) {
+                OnPage.push_back(E->Link().Field());
+            }
+            std::sort(OnPage.begin(), OnPage.end());
+            std::vector<std::string> Sorted = Expected;
+            std::sort(Sorted.begin(), Sorted.end());
+            QVERIFY2(OnPage == Sorted, K.Key);
+            QCOMPARE(static_cast<size_t>(Page->findChildren<QComboBox*>().size() - 1), K.ChoiceColumns.size()); // and the soil
+
+            for (const std::string& Column : Expected) {
+                const QString Where = QStringLiteral("%1.%2").arg(QLatin1String(K.Key), QString::fromStdString(Column));
+                TDBEdit* Edit = nullptr;
+                for (TDBEdit* E : Page->findChildren<TDBEdit*>()) {
+                    if (E->Link().Field() == Column) {
+                        Edit = E;
+                    }
+                }
+                QVERIFY2(A.Data().CalculateBuilding(), qPrintable(Where));
+                const double U = A.Data().TableGrounds().FieldByName("UVALUE").AsFloat();
+                const double Old = A.Data().TableGrounds().FieldByName(Column).AsFloat();
+                // A value a quarter larger (a share stays below 100 %).
+                const double New = Column == "SHIELDING" ? Old / 2 + 10 : std::round(Old * 1.25 + 7);
+                TypeInto(Edit, QLocale().toString(New));
+                QCOMPARE(TMessageBox::Shown(), QStringList());
+                QCOMPARE(A.Data().TableGrounds().FieldByName(Column).AsFloat(), New);
+                QVERIFY2(A.Data().CalculateBuilding(), qPrintable(Where));
+                QVERIFY2(A.Data().TableGrounds().FieldByName("UVALUE").AsFloat() != U, qPrintable(Where));
+                TReportParameters Params;
+                Params.SetLabelParameters();
+                TBuildingReport Report(A.Data(), Params);
+                Report.SetRowParameters(TBuildingReport::DefaultChoices(A.Data()));
+                bool Printed = false;
+                for (int N = 1; N <= 10; ++N) {
+                    bool Ok = false;
+                    const double V = Params.Get(QStringLiteral("GroundRow%1Value").arg(N)).toDouble(&Ok);
+                    Printed = Printed || (Ok && std::fabs(V - New) < 0.05);
+                }
+                QVERIFY2(Printed, qPrintable(Where));
+            }
+        }
     }
 
     void AFoundationKindOutsideTheListsLeavesPageAndComboAlone() {

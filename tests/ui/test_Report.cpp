@@ -107,6 +107,7 @@ private slots:
         QTest::addColumn<int>("Filled"); // rows 4.. that hold something
         QTest::addColumn<QString>("Row4");
         QTest::newRow("slab") << "Slab" << 3 << "300";
+        QTest::newRow("low-density wall") << "LowDensityWall" << 5 << "300";
         QTest::newRow("vertical insulation") << "SlabVerticalInsulation" << 6 << "300";
         QTest::newRow("horizontal insulation") << "SlabHorizontalInsulation" << 6 << "300";
         QTest::newRow("suspended floor") << "SuspendedFloor" << 7 << "300";
