@@ -21,6 +21,8 @@ inline constexpr int ComponentsTab = 10100;
 inline constexpr int FoundationTab = 10200;
 inline constexpr int FoundationKind = 10201;
 inline constexpr int BuildingTab = 10300;
+// The climate list and its import on the building tab.
+inline constexpr int ClimatePanel = 10310;
 inline constexpr int ResultTab = 10400;
 
 // The editors and their archives.
