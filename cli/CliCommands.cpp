@@ -13,6 +13,7 @@ extern const Command ExportCommand;          // CmdExchange.cpp
 extern const Command ImportCommand;          // CmdExchange.cpp
 extern const Command ExportMaterialsCommand; // CmdExchange.cpp
 extern const Command ImportMaterialsCommand; // CmdExchange.cpp
+extern const Command ImportClimateCommand;   // CmdClimate.cpp
 extern const Command BackupCommand;          // CmdBackup.cpp
 extern const Command CheckCommand;           // CmdBackup.cpp
 extern const Command RestoreCommand;         // CmdBackup.cpp
@@ -55,6 +56,7 @@ const std::vector<Command>& Commands() {
         ImportCommand,
         ExportMaterialsCommand,
         ImportMaterialsCommand,
+        ImportClimateCommand,
         BackupCommand,
         CheckCommand,
         RestoreCommand,

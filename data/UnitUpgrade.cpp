@@ -1,5 +1,7 @@
 #include "data/UnitUpgrade.h"
 
+#include "data/UnitClimateUpgrade.h"
+
 #include <functional>
 
 namespace {
@@ -38,9 +40,21 @@ void AddCalcMethodColumns(TDatabase& Db, std::vector<std::string>& Notices) {
     }
 }
 
+// Step 2: the shipped climate profiles the user has not changed become
+// those shipped now (Stockholm, Göteborg and Luleå from typical-year weather
+// files, the others with the corrected irradiation of the walls); the
+// buildings keep their months until a profile is applied again.
+void UpgradeClimateProfiles(TDatabase& Db, std::vector<std::string>& Notices) {
+    const std::string Notice = ClimateUpgradeNotice(UpgradeShippedClimateProfiles(Db));
+    if (!Notice.empty()) {
+        Notices.push_back(Notice);
+    }
+}
+
 const std::vector<TUpgradeStep>& Steps() {
     static const std::vector<TUpgradeStep> List = {
         {1, AddCalcMethodColumns},
+        {2, UpgradeClimateProfiles},
     };
     return List;
 }

@@ -202,8 +202,8 @@ bool TBraskvalla::Start(QString& Error) {
     QAction* Contents = FMain->Action("HelpContents");
     QObject::connect(Contents, &QAction::triggered, FHelp.get(), [H = FHelp.get()] { H->ShowContext(bvhelp::Contents); });
     Contents->setEnabled(true);
-    // The guide and the Help menu (which language files do not reach)
-    // follow the interface language.
+    // The guide, the Help menu and the climate import (which language files
+    // do not reach) follow the interface language.
     const auto HelpLanguage = [H = FHelp.get(), M](const TLanguage& L) {
         const QString Code = L.Code().isEmpty() ? QStringLiteral("sv") : L.Code();
         H->SetLanguageCode(Code);

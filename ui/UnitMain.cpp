@@ -1,6 +1,9 @@
 #include "ui/UnitMain.h"
 
+#include "climate/ClimateProfile.h"
+#include "climate/EpwFile.h"
 #include "data/UnitBuildingData.h"
+#include "data/UnitClimateArchive.h"
 #include "data/UnitPreDefData.h"
 #include "data/UnitHeatBalance.h"
 #include "ui/BalanceView.h"
@@ -33,6 +36,7 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QDir>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTextDocument>
@@ -46,6 +50,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -743,6 +748,132 @@ void TFormMain::FinnishThicknessChange(QComboBox* Box, const char* Column) {
 }
 
 void TFormMain::ApplyClimate() { FData->ApplyClimateProfile(); }
+
+// ------------------------------------------------------------------ climate import
+
+namespace {
+
+// The climate import's texts, which no language file holds, per language.
+struct TClimateTexts {
+    const char* Button;
+    const char* Hint;
+    const char* Filter;
+    const char* NamePrompt;
+    const char* BadName;
+    const char* Taken;      // %1 the profile's name
+    const char* CannotRead; // %1 the file, %2 what is wrong with it
+    const char* CannotStore; // %1 the database's message
+};
+
+const TClimateTexts& ClimateTexts(const QString& Code) {
+    static const TClimateTexts Swedish = {
+        "Importera klimatfil...",
+        "Importera klimatfil|Läs in en orts väderfil (EPW, timvärden för ett år) som "
+        "klimatprofil",
+        "Väderfil (EPW) (*.epw);;Alla filer (*)",
+        "Namn på klimatprofilen:",
+        "En klimatprofil måste ha ett namn, och namnet får ha högst 100 tecken.",
+        "Det finns redan en klimatprofil som heter \"%1\". Vill du ersätta den?\n\nByggnader som använder "
+        "den behåller sina månadsvärden tills profilen väljs på nytt.",
+        "Klimatfilen %1 kan inte läsas:\n%2\n\nIngen klimatprofil har sparats.",
+        "Klimatprofilen kunde inte sparas: %1",
+    };
+    static const TClimateTexts English = {
+        "Import climate file...",
+        "Import climate file|Read a place's weather file (EPW, hourly values of a year) as a climate profile",
+        "Weather file (EPW) (*.epw);;All files (*)",
+        "Name of the climate profile:",
+        "A climate profile needs a name of at most 100 characters.",
+        "There is already a climate profile named \"%1\". Do you want to replace it?\n\nBuildings that use it keep "
+        "their monthly values until the profile is chosen again.",
+        "The climate file %1 cannot be read:\n%2\n\nNo climate profile was stored.",
+        "The climate profile could not be stored: %1",
+    };
+    static const TClimateTexts Finnish = {
+        "Tuo ilmastotiedosto...",
+        "Tuo ilmastotiedosto|Lue paikkakunnan säätiedosto (EPW, vuoden tuntiarvot) ilmastoprofiiliksi",
+        "Säätiedosto (EPW) (*.epw);;Kaikki tiedostot (*)",
+        "Ilmastoprofiilin nimi:",
+        "Ilmastoprofiililla on oltava nimi, jossa on enintään 100 merkkiä.",
+        "Ilmastoprofiili \"%1\" on jo olemassa. Haluatko korvata sen?\n\nSitä käyttävät "
+        "rakennukset säilyttävät kuukausiarvonsa, kunnes profiili valitaan uudelleen.",
+        "Ilmastotiedostoa %1 ei voi lukea:\n%2\n\nIlmastoprofiilia ei tallennettu.",
+        "Ilmastoprofiilia ei voitu tallentaa: %1",
+    };
+    if (Code.isEmpty() || Code == QLatin1String("sv")) {
+        return Swedish;
+    }
+    return Code == QLatin1String("fi") ? Finnish : English;
+}
+
+QString Text(const char* Utf8) { return QString::fromUtf8(Utf8); }
+
+} // namespace
+
+void TFormMain::ShowClimateImportTexts() {
+    const TClimateTexts& T = ClimateTexts(FLanguageCode);
+    if (FImportClimate != nullptr) {
+        FImportClimate->setText(Text(T.Button));
+        SetHint(FImportClimate, Text(T.Hint));
+    }
+}
+
+void TFormMain::ImportClimateClick() {
+    CommitFocusedInput();
+    if (FData == nullptr || FPreDef == nullptr) {
+        return;
+    }
+    const TClimateTexts& T = ClimateTexts(FLanguageCode);
+    const std::optional<QString> Path = TMessageBox::AskOpenFile(this, Text(T.Filter), QStringLiteral("epw"));
+    if (!Path) {
+        return;
+    }
+    // The whole file is read and computed before anything is stored.
+    TClimateProfile Profile;
+    try {
+        Profile = ClimateProfileFromEpw(ReadEpwFile(QFile::encodeName(*Path).toStdString()), Path->toStdString());
+    } catch (const EEpwError& E) {
+        TMessageBox::Inform(this, Text(T.CannotRead).arg(QDir::toNativeSeparators(*Path), QString::fromUtf8(E.what())));
+        return;
+    }
+    TDatabase& Db = FPreDef->Database();
+    QString Proposal = QString::fromStdString(Profile.Name);
+    std::string Stored;
+    for (;;) {
+        const std::optional<QString> Answer = TMessageBox::AskText(this, Text(T.NamePrompt), Proposal);
+        if (!Answer) {
+            return;
+        }
+        std::string Name;
+        try {
+            Name = CheckClimateName(Answer->toStdString());
+        } catch (const EClimateName&) {
+            TMessageBox::Inform(this, Text(T.BadName));
+            Proposal = *Answer;
+            continue;
+        }
+        bool Replace = false;
+        if (const std::optional<std::string> Existing = FindClimateProfile(Db, Name)) {
+            if (TMessageBox::Ask(this, Text(T.Taken).arg(QString::fromStdString(*Existing))) != TMessageBox::Yes) {
+                Proposal = QString::fromStdString(FreeClimateName(Db, Name));
+                continue;
+            }
+            Replace = true;
+        }
+        try {
+            Stored = StoreClimateProfile(Db, Profile, Name, Replace);
+        } catch (const EDatabaseError& E) {
+            TMessageBox::Inform(this, Text(T.CannotStore).arg(QString::fromUtf8(E.what())), TMessageBox::Critical);
+            return;
+        }
+        break;
+    }
+    FPreDef->TableClimateProfiles().Refresh();
+    // The building takes the new profile, as when it is picked in the list.
+    if (Source("DataSourceBuildings").WriteValue("WEATHERID", TValue(Stored), QStringLiteral("Klimatprofil"), this)) {
+        ApplyClimate();
+    }
+}
 
 void TFormMain::ApplySoil() { FData->ApplySoil(); }
 

@@ -22,6 +22,7 @@ class QAction;
 class QChart;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
@@ -142,6 +143,16 @@ public:
     void ImportBuildingsClick();
     void Material1Click();
     void CompareBuildingsClick();
+    // "Importera klimatfil...": reads an EPW weather file, asks for the
+    // profile's name (proposing the file's city) and, when the name is
+    // taken, whether to replace that profile; stores the profile and makes
+    // it the building's climate. A file that cannot be read is one message,
+    // and nothing is stored.
+    void ImportClimateClick();
+
+    // The interface language's code, as SetLanguageCode was last given it
+    // ("" for the built-in Swedish texts).
+    const QString& LanguageCode() const { return FLanguageCode; }
 
     // Handlers of the lists that are not bound to a field.
     void ComboBoxVentTypeChange();
@@ -179,7 +190,8 @@ private:
 public:
     // The texts the language files do not reach that follow the interface
     // language by its code ("sv", "en", "fi"): the foundation pages' result
-    // panels.
+    // panels, the climate import's command and messages (another code gets
+    // the English texts).
     void SetLanguageCode(const QString& Code);
 
 private:
@@ -190,6 +202,8 @@ private:
     void SetBuildingColumn(const char* Column, int Value, bool Post);
     int BuildingInt(const char* Column) const;
     void ApplyClimate();
+    // The climate import's command text and hint in the current language.
+    void ShowClimateImportTexts();
     void ApplySoil();
 
     TDataModuleBuildingData* FData = nullptr;
@@ -212,6 +226,7 @@ private:
     QLabel* FNotCalculated = nullptr;
     std::array<TEnergyPanel*, 3> FEnergyPanels{};
 
+    QPushButton* FImportClimate = nullptr;
     QComboBox* FVentType = nullptr;
     QComboBox* FVentUnit = nullptr;
     QComboBox* FIntGainUnit = nullptr;

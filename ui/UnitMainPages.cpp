@@ -28,6 +28,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTreeView>
 #include <QStackedWidget>
@@ -540,6 +541,7 @@ void TFormMain::RefreshGroundResults() {
 void TFormMain::SetLanguageCode(const QString& Code) {
     FLanguageCode = Code;
     RefreshGroundResults();
+    ShowClimateImportTexts();
 }
 
 QWidget* TFormMain::CreateGroundTab() {
@@ -614,6 +616,7 @@ QWidget* TFormMain::CreateGeneralTab() {
     // Climate and ventilation type.
     {
         auto [W, G] = NewPanel("PanelClimate");
+        W->setProperty(bvhelp::kContextProperty, bvhelp::ClimatePanel);
         auto* Cap = MakeLabel(W, "Label19", QStringLiteral("Klimatprofil"));
         auto* Climate = new TDBLookupComboBox(B, "WEATHERID", Source("DataSourceClimateProfiles"), "ID", "ID", W);
         Climate->setObjectName(QStringLiteral("DBLookupComboBox2"));
@@ -621,8 +624,22 @@ QWidget* TFormMain::CreateGeneralTab() {
         SetHint(Climate, QStringLiteral("Klimatprofil|Orten vars månadsklimat beräkningen använder"));
         Cap->setBuddy(Climate);
         connect(Climate, &TDBLookupComboBox::CloseUp, this, &TFormMain::ApplyClimate);
+        // Beside the list, the import of a station's weather file; below
+        // it, where the building's climate comes from.
+        FImportClimate = new QPushButton(W);
+        FImportClimate->setObjectName(QStringLiteral("ButtonImportClimate"));
+        connect(FImportClimate, &QPushButton::clicked, this, &TFormMain::ImportClimateClick);
+        auto* Row = new QHBoxLayout;
+        Row->setContentsMargins(0, 0, 0, 0);
+        Row->addWidget(Climate, 1);
+        Row->addWidget(FImportClimate);
+        auto* Info = new TDBElidedText(B, "WEATHERINFO", W);
+        Info->setObjectName(QStringLiteral("DBTextWeatherInfo"));
+        Info->setForegroundRole(QPalette::PlaceholderText);
         G->addWidget(Cap, 0, 0);
-        G->addWidget(Climate, 0, 1, 1, 3);
+        G->addLayout(Row, 0, 1, 1, 3);
+        G->addWidget(Info, 1, 1, 1, 3);
+        ShowClimateImportTexts();
         auto* VCap = MakeLabel(W, "Label27", QStringLiteral("Ventilation"));
         FVentType = new QComboBox(W);
         FVentType->setObjectName(QStringLiteral("ComboBoxVentType"));
@@ -631,8 +648,8 @@ QWidget* TFormMain::CreateGeneralTab() {
         SetHint(FVentType, QStringLiteral("Ventilationstyp|Hur ventilation och luftläckage beräknas"));
         VCap->setBuddy(FVentType);
         connect(FVentType, qOverload<int>(&QComboBox::activated), this, &TFormMain::ComboBoxVentTypeChange);
-        G->addWidget(VCap, 1, 0);
-        G->addWidget(FVentType, 1, 1, 1, 3);
+        G->addWidget(VCap, 2, 0);
+        G->addWidget(FVentType, 2, 1, 1, 3);
     }
     // Simple ventilation.
     {

@@ -16,4 +16,9 @@ struct TSqlScriptBytes {
 extern const TSqlScriptBytes SqlScripts[];
 extern const std::size_t SqlScriptCount;
 
+// The predefined data as earlier versions shipped it, for the upgrade of
+// their databases (data/seed/previous/).
+extern const TSqlScriptBytes PreviousSqlScripts[];
+extern const std::size_t PreviousSqlScriptCount;
+
 } // namespace bv_embedded

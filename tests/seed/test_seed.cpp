@@ -3,8 +3,13 @@
 #include "cli/CliCommand.h"
 #include "tests/TestSupport.h"
 #include "tests/cli/CliTestSupport.h"
+#include "climate/ClimateProfile.h"
+#include "climate/EpwFile.h"
+#include "data/UnitBVDBConnect.h"
 #include "data/UnitBuildingData.h"
+#include "data/UnitClimateUpgrade.h"
 #include "data/UnitInitDB.h"
+#include "data/seed/EmbeddedSql.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
 
@@ -258,8 +263,10 @@ TEST_F(ShippedDb, ClimateProfilesFromSouthToNorthArePlausible) {
             const double Hor = R[3].Num, South = R[4].Num, North = R[5].Num;
             for (int c = 3; c < 8; ++c) EXPECT_GE(R[c].Num, 0) << "month " << m + 1;
             const bool Winter = m >= 10 || m <= 1;
-            // In the polar night (no sun on the mean day) all light is diffuse.
-            if (Winter && Hor >= 0.5) {
+            // While the sun stays within a degree or two of the horizon (Luleå
+            // in December, Kiruna in January) no beam reaches the ground and
+            // all light is diffuse: south and north walls get the same.
+            if (Winter && Hor >= 2) {
                 EXPECT_GT(South, North) << "month " << m + 1;
             } else if (Winter) {
                 EXPECT_GE(South, North) << "month " << m + 1;
@@ -873,5 +880,143 @@ TEST(InstallData, RefusesWhatItCannotUse) {
     EXPECT_EQ(RunCli({"install-data", "a", "b"}).Code, cli::ExitUsage);
     EXPECT_EQ(FilesIn(Dir.Path()), (std::set<std::string>{"afile"}));
 }
+
+// ---------------------------------------------------------------------------
+// Climate profiles from weather files; the upgrade of older databases
+// ---------------------------------------------------------------------------
+
+// Stockholm, Göteborg and Luleå are their typical-year files computed as the
+// climate import computes them, rounded to 0.1.
+TEST_F(ShippedDb, WeatherFileProfilesAreTheirFilesRounded) {
+    const std::pair<const char*, const char*> Profiles[] = {
+        {"Stockholm", "SWE_ST_Stockholm.Arlanda.AP.024600_TMYx.2007-2021.epw"},
+        {"Göteborg", "SWE_VG_Gothenburg-Landvetter.AP.025260_TMYx.2007-2021.epw"},
+        {"Luleå", "SWE_NB_Lulea.AP.021860_TMYx.2009-2023.epw"},
+    };
+    for (const auto& [ID, File] : Profiles) {
+        SCOPED_TRACE(ID);
+        const std::string Path = std::string(BV_CLIMATE_EPW_DIR) + "/" + File;
+        const TClimateProfile Imported = ClimateProfileFromEpw(ReadEpwFile(Path), Path);
+        const TClimateMonths& M = Imported.Months;
+        const auto Rows = Db->Query("SELECT DAYS, TEMP, RADHOR, RADSOUTH, RADEAST, RADWEST, RADNORTH "
+                                    "FROM PreDefMonths WHERE ID = ? ORDER BY MONTH",
+                                    {ID});
+        ASSERT_EQ(Rows.size(), 12u);
+        for (size_t m = 0; m < 12; ++m) {
+            const TClimateMonth& C = M[m];
+            const double Computed[] = {C.Temp, C.RadHor, C.RadSouth, C.RadEast, C.RadWest, C.RadNorth};
+            EXPECT_EQ(Rows[m][0].Num, C.Days) << "month " << m + 1;
+            for (size_t c = 0; c < std::size(Computed); ++c) {
+                EXPECT_NEAR(Rows[m][c + 1].Num, Computed[c], 0.05 + 1e-9) << "month " << m + 1 << " column " << c;
+            }
+        }
+        // The description is the import's, with the attribution the files' terms ask for.
+        const std::string Info = Db->Query("SELECT INFO FROM PreDefClimate WHERE ID = ?", {ID})[0][0].Text;
+        EXPECT_EQ(Info.rfind(Imported.Info, 0), 0u) << Info << "\n" << Imported.Info;
+        EXPECT_NE(Info.find("Climate.OneBuilding.org, TMYx"), std::string::npos) << Info;
+    }
+}
+
+// A database as the versions before the weather-file profiles made it:
+// the shipped scripts with the climate profiles of then.
+void CreatePreviousDatabase(const fs::path& File) {
+    std::vector<TSqlScript> Scripts = ShippedSqlScripts();
+    bool Found = false;
+    for (TSqlScript& S : Scripts) {
+        if (S.Name == "climate") {
+            ASSERT_EQ(bv_embedded::PreviousSqlScriptCount, 1u);
+            S.Text.assign(reinterpret_cast<const char*>(bv_embedded::PreviousSqlScripts[0].Bytes),
+                          bv_embedded::PreviousSqlScripts[0].Size);
+            Found = true;
+        }
+    }
+    ASSERT_TRUE(Found);
+    CreateDatabase(File.string(), Scripts);
+}
+
+std::vector<TRow> ProfileRows(TDb& Db, const std::string& ID) {
+    std::vector<TRow> Rows = Db.Query("SELECT INFO FROM PreDefClimate WHERE ID = ?", {ID});
+    for (TRow& R : Db.Query("SELECT * FROM PreDefMonths WHERE ID = ? ORDER BY MONTH", {ID})) {
+        Rows.push_back(R);
+    }
+    return Rows;
+}
+
+bool SameCells(const std::vector<TRow>& A, const std::vector<TRow>& B) {
+    if (A.size() != B.size()) {
+        return false;
+    }
+    for (size_t r = 0; r < A.size(); ++r) {
+        if (A[r].size() != B[r].size()) {
+            return false;
+        }
+        for (size_t c = 0; c < A[r].size(); ++c) {
+            const TCell& X = A[r][c];
+            const TCell& Y = B[r][c];
+            if (X.Type != Y.Type || (X.Type == SQLITE_FLOAT ? X.Num != Y.Num : X.Text != Y.Text)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The upgrade of a database made by the earlier version: the unchanged
+// shipped profiles become the ones shipped now, the one the user changed
+// stays as the user left it, the buildings keep their months, and a second
+// run changes nothing.
+TEST(ClimateUpgrade, ReplacesUnchangedShippedProfilesOnlyAndOnlyOnce) {
+    TTempDir Dir;
+    const fs::path Old = Dir / "old.s3db";
+    const fs::path New = Dir / "new.s3db";
+    CreatePreviousDatabase(Old);
+    CreateDatabase(New.string());
+    TDb Was(Old);
+    TDb Now(New);
+    // The user changed one month of Lund and the description of Karlstad.
+    ASSERT_EQ(Was.Exec("UPDATE PreDefMonths SET TEMP = TEMP + 0.1 WHERE ID = 'Lund' AND MONTH = 1"), "");
+    ASSERT_EQ(Was.Exec("UPDATE PreDefClimate SET INFO = INFO || ' Min anteckning.' WHERE ID = 'Karlstad'"), "");
+    const std::vector<TRow> Lund = ProfileRows(Was, "Lund");
+    const std::vector<TRow> Karlstad = ProfileRows(Was, "Karlstad");
+    const std::vector<TTableRows> Building = BuildingRows(Was, "Exempel Skola Luleå 1970-tal");
+    ASSERT_FALSE(SameCells(ProfileRows(Was, "Luleå"), ProfileRows(Now, "Luleå"))) << "the profile did change";
+
+    // Made by the version before: the upgrade steps up to the climate.
+    ASSERT_EQ(Was.Exec("PRAGMA user_version = 1"), "");
+
+    // Opening it (as the application and the command-line tool do) upgrades
+    // it and says once which profiles were replaced.
+    std::vector<std::string> Notices = TDataModuleBVDBConnect::OpenFile(Old.string())->UpgradeNotices();
+    const std::vector<std::string> Expected = {"Göteborg", "Stockholm", "Östersund", "Luleå", "Kiruna"};
+    ASSERT_EQ(Notices.size(), 1u);
+    EXPECT_EQ(Notices[0], ClimateUpgradeNotice(Expected));
+    for (const std::string& ID : Expected) {
+        EXPECT_TRUE(SameCells(ProfileRows(Was, ID), ProfileRows(Now, ID))) << ID;
+    }
+    EXPECT_TRUE(SameCells(ProfileRows(Was, "Lund"), Lund));
+    EXPECT_TRUE(SameCells(ProfileRows(Was, "Karlstad"), Karlstad));
+    EXPECT_EQ(Was.Number("SELECT COUNT(*) FROM PreDefClimate"), 7);
+    EXPECT_EQ(Was.Number("SELECT COUNT(*) FROM PreDefMonths"), 84);
+    ExpectSameRows(Building, BuildingRows(Was, "Exempel Skola Luleå 1970-tal"));
+    for (const std::string& ID : Expected) {
+        EXPECT_NE(Notices[0].find(ID), std::string::npos) << Notices[0];
+    }
+    EXPECT_EQ(Notices[0].find("Lund"), std::string::npos) << Notices[0];
+
+    // Opened again, or the step run again: nothing more to do, nothing changed.
+    const std::vector<TRow> After = Was.Query("SELECT * FROM PreDefMonths ORDER BY ID, MONTH");
+    EXPECT_TRUE(TDataModuleBVDBConnect::OpenFile(Old.string())->UpgradeNotices().empty());
+    {
+        auto Db = TDatabase::Open(Old.string());
+        EXPECT_TRUE(UpgradeShippedClimateProfiles(*Db).empty());
+    }
+    EXPECT_TRUE(SameCells(Was.Query("SELECT * FROM PreDefMonths ORDER BY ID, MONTH"), After));
+    EXPECT_EQ(ClimateUpgradeNotice({}), "");
+
+    // A database made by this version has nothing to upgrade.
+    auto Current = TDatabase::Open(New.string());
+    EXPECT_TRUE(UpgradeShippedClimateProfiles(*Current).empty());
+}
+
 
 } // namespace

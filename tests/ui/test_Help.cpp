@@ -132,6 +132,7 @@ private slots:
         QTest::addColumn<QString>("Control");
         QTest::addColumn<int>("Context");
         QTest::newRow("an input of the building tab") << 2 << "DBEditArea" << bvhelp::BuildingTab;
+        QTest::newRow("the climate import") << 2 << "ButtonImportClimate" << bvhelp::ClimatePanel;
         QTest::newRow("an input of the first foundation page") << 1 << "DBEditPerimeter1" << bvhelp::FoundationKind;
         QTest::newRow("the foundation kind list") << 1 << "ComboBoxGroundType" << bvhelp::FoundationTab;
         QTest::newRow("a list of the components tab") << 0 << "DBGridOuterWalls" << bvhelp::ComponentsTab;

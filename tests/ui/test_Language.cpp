@@ -181,6 +181,8 @@ private slots:
         // The guide follows the language.
         QCOMPARE(G.App.Help().LanguageCode(), QStringLiteral("en"));
         QCOMPARE(G.Main().Action("HelpContents")->text(), QStringLiteral("User guide"));
+        // So does the climate import, which language files do not reach.
+        QCOMPARE(G.Find<QPushButton>("ButtonImportClimate")->text(), QStringLiteral("Import climate file..."));
         // The layer grid's name column takes the caption without its mnemonic.
         auto* Layers = G.FindIn<TDBGrid>(G.App.Dialogs().LayeredEdit, "DBGridLayers");
         QCOMPARE(Layers->Model().Columns().front().Title, QStringLiteral("Name"));
@@ -194,6 +196,7 @@ private slots:
         const QStringList Again = bvi18n::ReadTargets(Targets(G));
         QCOMPARE(G.App.Help().LanguageCode(), QStringLiteral("sv"));
         QCOMPARE(G.Main().Action("HelpContents")->text(), QStringLiteral("Användarhandbok"));
+        QCOMPARE(G.Find<QPushButton>("ButtonImportClimate")->text(), QStringLiteral("Importera klimatfil..."));
         for (int I = 0; I < Swedish.size(); ++I) {
             QCOMPARE(Again[I], Swedish[I]);
         }

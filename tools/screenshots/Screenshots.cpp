@@ -42,6 +42,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QFile>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStackedWidget>
@@ -63,6 +64,9 @@ int main(int Argc, char** Argv) {
         return 1;
     }
     TBVApplication App(Argc, Argv);
+    // Qt's own texts in Swedish until a remembered language says otherwise,
+    // as the application starts.
+    bvi18n::SetQtLanguage(QStringLiteral("sv"));
     TMessageBox::SetTestMode(true);
     const QString Out = QString::fromLocal8Bit(Argv[1]);
     QDir().mkpath(Out);
@@ -279,6 +283,28 @@ int main(int Argc, char** Argv) {
                 Image.save(QStringLiteral("%1/report-balance-%2.png").arg(Out).arg(N - First + 1));
                 ++Written;
             }
+        }
+    }
+
+    // The climate import on the building tab: the question for the name as
+    // the import asks it, then the tab with the imported profile chosen.
+    {
+        Tabs->setCurrentIndex(2);
+        const QString Epw = QStringLiteral(BV_CLIMATE_EPW_DIR "/SWE_NB_Lulea.AP.021860_TMYx.2009-2023.epw");
+        QInputDialog Name(&Main);
+        Name.setWindowTitle(QApplication::applicationDisplayName());
+        Name.setLabelText((Main.LanguageCode().isEmpty() || Main.LanguageCode() == QLatin1String("sv")) ? QStringLiteral("Namn på klimatprofilen:")
+                                                                     : QStringLiteral("Name of the climate profile:"));
+        Name.setTextValue(QStringLiteral("Lulea.AP"));
+        Grab(&Name, QStringLiteral("climate-name"));
+        TMessageBox::SetNextFile(Epw);
+        TMessageBox::SetNextText(QStringLiteral("Luleå flygplats"));
+        Main.ImportClimateClick();
+        for (const QSize& S : Sizes) {
+            Main.resize(S);
+            Settle();
+            Main.grab().save(QStringLiteral("%1/climate-imported-%2x%3.png").arg(Out).arg(S.width()).arg(S.height()));
+            ++Written;
         }
     }
 

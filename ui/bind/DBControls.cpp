@@ -157,6 +157,39 @@ TDBText::TDBText(TDataSource& Source, const std::string& Field, QWidget* Parent)
 
 void TDBText::ShowValue() { setText(FLink.Text()); }
 
+// ------------------------------------------------------------------ TDBElidedText
+
+TDBElidedText::TDBElidedText(TDataSource& Source, const std::string& Field, QWidget* Parent)
+    : QLabel(Parent), FLink(Source, Field) {
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    connect(&Source, &TDataSource::DataChanged, this, &TDBElidedText::ShowValue);
+    connect(&Source, &TDataSource::StateChanged, this, &TDBElidedText::ShowValue);
+    connect(&Source, &TDataSource::RowsChanged, this, &TDBElidedText::ShowValue);
+    connect(&Source, &TDataSource::FieldChanged, this, &TDBElidedText::ShowValue);
+    ShowValue();
+}
+
+void TDBElidedText::ShowValue() {
+    FText = FLink.Text();
+    // Rich text, so that a long tip is wrapped.
+    setToolTip(FText.isEmpty() ? QString() : QStringLiteral("<p>%1</p>").arg(FText.toHtmlEscaped()));
+    Elide();
+}
+
+void TDBElidedText::Elide() { setText(fontMetrics().elidedText(FText, Qt::ElideRight, width())); }
+
+void TDBElidedText::resizeEvent(QResizeEvent* Event) {
+    QLabel::resizeEvent(Event);
+    Elide();
+}
+
+QSize TDBElidedText::sizeHint() const {
+    return {fontMetrics().horizontalAdvance(QStringLiteral("0000000000")), QLabel::sizeHint().height()};
+}
+
+QSize TDBElidedText::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
+
 // ------------------------------------------------------------------ TDBCheckBox
 
 TDBCheckBox::TDBCheckBox(TDataSource& Source, const std::string& Field, const QString& Caption, QWidget* Parent)

@@ -95,6 +95,29 @@ private:
     TFieldLink FLink;
 };
 
+// One line of a long text field, cut with "..." to the width it is given;
+// the whole text is its tool tip. It never asks for more width than a few
+// words, so that a long text does not widen the window.
+class TDBElidedText : public QLabel {
+    Q_OBJECT
+public:
+    TDBElidedText(TDataSource& Source, const std::string& Field, QWidget* Parent = nullptr);
+    TFieldLink& Link() { return FLink; }
+    void ShowValue();
+    // The field's whole text.
+    const QString& FullText() const { return FText; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* Event) override;
+
+private:
+    void Elide();
+    TFieldLink FLink;
+    QString FText;
+};
+
 // A check box of a truth-value field.
 class TDBCheckBox : public QCheckBox {
     Q_OBJECT

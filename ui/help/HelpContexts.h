@@ -21,6 +21,8 @@ inline constexpr int ComponentsTab = 10100;
 inline constexpr int FoundationTab = 10200;
 inline constexpr int FoundationKind = 10201;
 inline constexpr int BuildingTab = 10300;
+// The climate list and its import on the building tab.
+inline constexpr int ClimatePanel = 10310;
 inline constexpr int ResultTab = 10400;
 // The heat balance by part on the result tab, and the comparison window.
 inline constexpr int BalanceParts = 10410;

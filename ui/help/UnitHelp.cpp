@@ -312,6 +312,7 @@ const std::vector<TFormHelp::TContext>& TFormHelp::Contexts() {
         {FoundationKind + 10, "ground-finland3.html"},
         {FoundationKind + 11, "ground-finland4.html"},
         {BuildingTab, "building.html"},
+        {ClimatePanel, "climate.html"},
         {ResultTab, "result.html"},
         {BalanceParts, "balance.html"},
         {Compare, "balance.html#compare"},
