@@ -204,8 +204,8 @@ private slots:
 
     // The heat balance and the comparison window follow the language; a
     // file of the first 960 texts (made before they existed, as the
-    // shipped Finnish one) is applied whole and leaves their texts built
-    // in, also after another language had set them.
+    // shipped Finnish one is) is applied whole and leaves their texts
+    // built in, also after another language had set them.
     void BalanceTextsAndAFileOfTheFirstTexts() {
         TGuiApp G;
         TFormLanguage& L = Dialog(G);
@@ -220,11 +220,12 @@ private slots:
         QCOMPARE(G.FindIn<QLabel>(Compare, "LabelBuilding2")->text(), QStringLiteral("Building &2"));
         QCOMPARE(Compare->ListText(TFormCompare::txFigures + cfMeanU), QStringLiteral("Um, excluding thermal bridges"));
 
-        const TLanguage Finnish = ReadDist("Suomi.llf");
-        QCOMPARE(Finnish.Texts().size(), bvi18n::kBaseTextCount);
-        L.SetLanguage(Finnish);
-        QCOMPARE(G.Main().findChild<QTabWidget*>(QStringLiteral("PageControlMain"))->tabText(3), Finnish.Texts()[607]);
-        QCOMPARE(G.FindIn<QLabel>(G.App.Dialogs().About, "LabelPhone")->text(), Finnish.Texts()[959]);
+        // A file of the first 960 texts, as every language file was before.
+        const TLanguage English = ReadDist("English.llf");
+        const TLanguage Old(QStringLiteral("English"), English.Texts().mid(0, bvi18n::kBaseTextCount));
+        L.SetLanguage(Old);
+        QCOMPARE(G.Main().findChild<QTabWidget*>(QStringLiteral("PageControlMain"))->tabText(3), English.Texts()[607]);
+        QCOMPARE(G.FindIn<QLabel>(G.App.Dialogs().About, "LabelPhone")->text(), English.Texts()[959]);
         const TLanguage Swedish = ReadDist("Svenska.llf");
         QCOMPARE(G.Find<QGroupBox>("GroupBoxBalanceParts")->title(), Swedish.Texts()[960]);
         QCOMPARE(View->ListText(TBalanceView::txColumns), QStringLiteral("Del"));
