@@ -10,6 +10,9 @@
 //       changed, outside the measured time;
 //   bench_gui report BUILDING FILE
 //       the report of the building written as PDF;
+//   bench_gui compare ROUNDS
+//       the comparison window opened (shown and painted) on the four
+//       example buildings, from the command to the painted window;
 //   bench_gui language
 //       applying every installed language in turn through the language
 //       window (each apply sets every text of every window);
@@ -26,6 +29,10 @@
 #include "ui/Application.h"
 #include "ui/MessageBox.h"
 #include "ui/UnitMain.h"
+#include "ui/UnitCompare.h"
+#include "data/UnitHeatBalance.h"
+#include "ui/BalanceView.h"
+#include "db/Database.h"
 #include "i18n/UnitTranslate.h"
 
 #include <QDateTime>
@@ -38,6 +45,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -64,6 +72,20 @@ double SinceProcessStart() {
     double Uptime = 0;
     Up >> Uptime;
     return Uptime - Start;
+}
+
+// Milliseconds of processor time the calling thread has used: on a machine
+// whose processors other work shares, the cost of an operation with less of
+// the waiting for a processor that the wall clock counts.
+double ThreadCpuMs() {
+    timespec T{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
+    return T.tv_sec * 1000.0 + T.tv_nsec / 1e6;
+}
+
+double Median(std::vector<double> V) {
+    std::sort(V.begin(), V.end());
+    return V.empty() ? 0.0 : V[V.size() / 2];
 }
 
 // Starts every module and window; false, after the message, when the
@@ -107,6 +129,7 @@ int Calculate(const std::string& Building, int Rounds, bool Layers) {
     QApplication::processEvents();
     auto* Calc = Main.findChild<QToolButton*>(QStringLiteral("IBEAntialiasButtonCalc"));
     std::vector<double> Ms;
+    std::vector<double> Cpu;
     for (int R = 0; R < Rounds; ++R) {
         const bool Up = R % 2 == 0;
         std::string Sql = Up ? "UPDATE Buildings SET TEMPERATURE = 21;" : "UPDATE Buildings SET TEMPERATURE = 20;";
@@ -118,9 +141,11 @@ int Calculate(const std::string& Building, int Rounds, bool Layers) {
         Data.MarkChanged();
         QApplication::processEvents();
         const auto T0 = std::chrono::steady_clock::now();
+        const double C0 = ThreadCpuMs();
         QTest::mouseClick(Calc, Qt::LeftButton);
         QApplication::processEvents(); // the refreshed page and chart are painted
         const auto T1 = std::chrono::steady_clock::now();
+        Cpu.push_back(ThreadCpuMs() - C0);
         if (!Data.IsCalculated() || !TMessageBox::Shown().isEmpty()) {
             std::fprintf(stderr, "the calculation failed: %s\n", qPrintable(TMessageBox::Shown().join('\n')));
             return 3;
@@ -128,8 +153,37 @@ int Calculate(const std::string& Building, int Rounds, bool Layers) {
         Ms.push_back(std::chrono::duration<double, std::milli>(T1 - T0).count());
     }
     std::sort(Ms.begin(), Ms.end());
-    std::printf("calculate_ms median %.1f min %.1f max %.1f (%d rounds%s)\n", Ms[Ms.size() / 2], Ms.front(),
-                Ms.back(), Rounds, Layers ? ", every layer changed" : "");
+    std::printf("calculate_ms median %.1f min %.1f max %.1f, processor time median %.1f (%d rounds%s)\n",
+                Ms[Ms.size() / 2], Ms.front(), Ms.back(), Median(Cpu), Rounds, Layers ? ", every layer changed" : "");
+    if (qEnvironmentVariableIsSet("BV_BENCH_PHASES")) {
+        // The heat balance by part alone: read, divided, shown and painted.
+        std::vector<double> Balance;
+        std::vector<double> Shown;
+        auto* View = Main.findChild<TBalanceView*>(QStringLiteral("BalancePartsView"));
+        for (int R = 0; R < Rounds; ++R) {
+            // As after a calculation: from the request to calculate to the
+            // balance of the new results.
+            View->SetBalance(std::nullopt, false);
+            QApplication::processEvents();
+            const double C0 = ThreadCpuMs();
+            Main.RefreshBalance();
+            const double C1 = ThreadCpuMs();
+            QApplication::processEvents();
+            Balance.push_back(ThreadCpuMs() - C0);
+            Shown.push_back(C1 - C0);
+        }
+        std::sort(Balance.begin(), Balance.end());
+        std::printf("  of which the balance by part (processor time): median %.1f ms, %.1f ms before painting\n",
+                    Median(Balance), Median(Shown));
+        std::vector<double> Read;
+        for (int R = 0; R < Rounds; ++R) {
+            const double C0 = ThreadCpuMs();
+            ReadBuildingBalance(Data.Database(), Building);
+            Read.push_back(ThreadCpuMs() - C0);
+        }
+        std::sort(Read.begin(), Read.end());
+        std::printf("  of which reading and dividing it (processor time): median %.2f ms\n", Median(Read));
+    }
     return 0;
 }
 
@@ -160,6 +214,53 @@ int Language() {
     return 0;
 }
 
+int Compare(int Rounds) {
+    TBraskvalla B;
+    if (!Started(B)) {
+        return 2;
+    }
+    TFormMain& Main = B.Main();
+    Main.resize(1280, 900);
+    Main.show();
+    QTest::qWaitForWindowExposed(&Main);
+    TFormCompare& W = *B.Dialogs().Compare;
+    QStringList Examples;
+    {
+        TStatement St = B.BuildingData().Database().Prepare(
+            "SELECT ID FROM Buildings WHERE ID LIKE 'Exempel%' ORDER BY ID LIMIT 4");
+        while (St.Step()) {
+            Examples << QString::fromStdString(std::get<std::string>(St.Column(0)));
+        }
+    }
+    if (Examples.size() < 4) {
+        std::fprintf(stderr, "four example buildings are needed\n");
+        return 3;
+    }
+    W.resize(1280, 900);
+    W.SetBuildings(Examples);
+    std::vector<double> Ms;
+    std::vector<double> Cpu;
+    for (int R = 0; R < Rounds; ++R) {
+        const auto T0 = std::chrono::steady_clock::now();
+        const double C0 = ThreadCpuMs();
+        Main.CompareBuildingsClick();
+        QApplication::processEvents(); // shown, read and painted
+        const auto T1 = std::chrono::steady_clock::now();
+        Cpu.push_back(ThreadCpuMs() - C0);
+        if (W.Balances().size() != 4) {
+            std::fprintf(stderr, "the window shows %zu buildings\n", W.Balances().size());
+            return 3;
+        }
+        Ms.push_back(std::chrono::duration<double, std::milli>(T1 - T0).count());
+        W.hide();
+        QApplication::processEvents();
+    }
+    std::sort(Ms.begin(), Ms.end());
+    std::printf("compare_open_ms median %.1f min %.1f max %.1f, processor time median %.1f (%d rounds, 4 buildings)\n",
+                Ms[Ms.size() / 2], Ms.front(), Ms.back(), Median(Cpu), Rounds);
+    return 0;
+}
+
 } // namespace
 
 int main(int Argc, char** Argv) {
@@ -171,6 +272,9 @@ int main(int Argc, char** Argv) {
     }
     if (Mode == "language") {
         return Language();
+    }
+    if (Mode == "compare" && Argc > 2) {
+        return Compare(std::atoi(Argv[2]));
     }
     if (Mode == "calculate" && Argc > 3) {
         return Calculate(Argv[2], std::atoi(Argv[3]), Argc > 4 && std::string(Argv[4]) == "layers");

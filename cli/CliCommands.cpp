@@ -7,6 +7,8 @@ extern const Command InstallDataCommand; // CmdData.cpp
 extern const Command ListCommand;        // CmdList.cpp
 extern const Command CalcCommand;        // CmdCalc.cpp
 extern const Command ShowCommand;        // CmdCalc.cpp
+extern const Command BalanceCommand;     // CmdBalance.cpp
+extern const Command CompareCommand;     // CmdBalance.cpp
 extern const Command ExportCommand;          // CmdExchange.cpp
 extern const Command ImportCommand;          // CmdExchange.cpp
 extern const Command ExportMaterialsCommand; // CmdExchange.cpp
@@ -48,6 +50,8 @@ const std::vector<Command>& Commands() {
         ListCommand,
         CalcCommand,
         ShowCommand,
+        BalanceCommand,
+        CompareCommand,
         ExportCommand,
         ImportCommand,
         ExportMaterialsCommand,

@@ -1,8 +1,10 @@
 // calc: calculate a building and store the results (the Calculate command of
 // the desktop window); show: the stored rows of a building as JSON.
 #include "calc/MathError.h"
+#include "cli/BalanceOutput.h"
 #include "cli/CliDatabase.h"
 #include "data/UnitBuildingData.h"
+#include "data/UnitHeatBalance.h"
 #include "data/UnitPlausibility.h"
 #include "db/Dataset.h"
 #include "exchange/UnitExportData.h"
@@ -153,7 +155,7 @@ void PrintResults(std::ostream& Out, TDataModuleBuildingData& M) {
     const auto Line = [&](const char* Label, const char* Column, const char* Unit, int Decimals) {
         Print(B, 2, Label, Column, Unit, Decimals);
     };
-    Line("mean U-value (UVALUE)", "UVALUE", "W/(m2 K)", 3);
+    Line("Um, excl. thermal bridges (UVALUE)", "UVALUE", "W/(m2 K)", 3);
     Line("envelope area (SURFACEAREA)", "SURFACEAREA", "m2", 1);
     Line("heat capacity (CAPACITY)", "CAPACITY", "kJ/K", 0);
     Line("transmission (RADLOSSCOEFF)", "RADLOSSCOEFF", "W/K", 2);
@@ -274,6 +276,7 @@ int RunCalc(const Options& Opts, const std::vector<std::string>& Args) {
         const std::vector<TPlausibilityWarning> Warnings = CheckPlausibility(M);
         if (A.Json) {
             ordered_json J = ResultsJson(M);
+            J["balance"] = BalanceJson(ReadBuildingBalance(Db, ID));
             J["warnings"] = WarningsJson(Warnings);
             *Opts.Out << J.dump(2) << '\n';
         } else {
@@ -318,6 +321,13 @@ int RunShow(const Options& Opts, const std::vector<std::string>& Args) {
         Out["Windows"] = Rows("SELECT * FROM Windows" + Own + " ORDER BY rowid");
         Out["Doors"] = Rows("SELECT * FROM Doors" + Own + " ORDER BY rowid");
         Out["Grounds"] = Rows("SELECT * FROM Grounds" + Own + " ORDER BY rowid");
+        // Where the heat goes, when the stored results belong to the rows
+        // (a building without its twelve months has none to divide).
+        try {
+            Out["balance"] = BalanceJson(ReadBuildingBalance(Db, ID));
+        } catch (const EBVException&) {
+            Out["balance"] = nullptr;
+        }
         *Opts.Out << Out.dump(2) << '\n';
         return static_cast<int>(ExitOk);
     });
@@ -328,6 +338,7 @@ int RunShow(const Options& Opts, const std::vector<std::string>& Args) {
 extern const Command CalcCommand;
 extern const Command ShowCommand;
 const Command CalcCommand = {"calc", "ID [--json]   calculate building ID, store the results, warn of implausible inputs", RunCalc};
-const Command ShowCommand = {"show", "ID --json     the stored rows of building ID", RunShow};
+const Command ShowCommand = {"show", "ID --json     the stored rows of building ID and its heat balance by part",
+                             RunShow};
 
 } // namespace cli

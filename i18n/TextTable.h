@@ -8,8 +8,13 @@
 
 namespace bvi18n {
 
-// The number of texts a complete language file holds (text 0 to 959).
-constexpr int kTextCount = 960;
+// The number of texts a complete language file holds: texts 0 to 959 of
+// every language file, then the texts of the heat balance by part and the
+// comparison window (960 to 1034). A file of the first 960 texts is a
+// complete language of its time: the later texts keep their built-in
+// wording with it.
+constexpr int kBaseTextCount = 960;
+constexpr int kTextCount = 1035;
 
 enum class TTextWindow {
     Main,        // the main window
@@ -22,6 +27,7 @@ enum class TTextWindow {
     Import,      // the question of the building import
     Language,    // the language window
     About,       // the about window
+    Compare,     // the comparison window
     Data,        // the building data module (no window)
 };
 
@@ -38,6 +44,7 @@ enum class TTextProperty {
     BaseName,   // the base name of new members of default-name kind Index
     AxisTitle,  // the bottom axis title of a chart
     TextLine,   // line Index of a text box
+    ListText,   // text Index of a control's (or the window's) own texts (ITextList)
 };
 
 struct TTextEntry {

@@ -5,12 +5,14 @@
 #include "ui/MessageBox.h"
 #include "ui/UnitAbout.h"
 #include "ui/UnitArchiveSelect.h"
+#include "ui/UnitCompare.h"
 #include "ui/UnitDoorEdit.h"
 #include "ui/UnitFileHandler.h"
 #include "ui/UnitMain.h"
 #include "ui/UnitMainLayout.h"
 #include "ui/UnitOuterWallEdit.h"
 #include "ui/UnitWindowEdit.h"
+#include "ui/TextList.h"
 #include "ui/help/HelpContexts.h"
 #include "ui/bind/DBTableModel.h"
 #include "ui/exchange/UnitExport.h"
@@ -267,6 +269,11 @@ bool SetText(QWidget* Window, const TTextEntry& E, const QString& Text, std::map
             return true;
         }
         return false;
+    case P::ListText:
+        if (auto* L = dynamic_cast<ITextList*>(T)) {
+            return L->SetListText(E.Index, Text);
+        }
+        return false;
     case P::BaseName:
         return false; // the building data module's, set by the caller
     }
@@ -373,6 +380,11 @@ std::optional<QString> TargetText(QWidget* Window, const TTextEntry& E) {
             return Box->toPlainText().split(QLatin1Char('\n')).value(E.Index);
         }
         return std::nullopt;
+    case P::ListText:
+        if (const auto* L = dynamic_cast<const ITextList*>(T)) {
+            return L->ListText(E.Index);
+        }
+        return std::nullopt;
     case P::BaseName:
         return std::nullopt;
     }
@@ -439,6 +451,8 @@ std::vector<QWidget*> WindowsOf(const TTranslationTargets& T, TTextWindow Window
         return {T.Language};
     case TTextWindow::About:
         return {T.About};
+    case TTextWindow::Compare:
+        return {T.Compare};
     case TTextWindow::Data:
         return {};
     }
@@ -617,6 +631,7 @@ TFormLanguage::TFormLanguage(QString DataFolder, QWidget* Parent) : QDialog(Pare
 void TFormLanguage::SetTargets(const TTranslationTargets& Targets) {
     FTargets = Targets;
     FTargets.Language = this;
+    FBuiltIn = bvi18n::CurrentTexts(FTargets);
 }
 
 QString TFormLanguage::RememberedPath() const { return FDataFolder + QStringLiteral("language.llf"); }
@@ -658,7 +673,14 @@ void TFormLanguage::Start() {
 }
 
 void TFormLanguage::SetLanguage(const TLanguage& Language) {
-    bvi18n::SetLanguage(FTargets, Language);
+    // A complete file of the first texts (made before the later ones
+    // existed) gives the later texts their built-in wording, so that they
+    // never keep those of the language shown before.
+    QStringList Texts = Language.Texts();
+    if (Texts.size() >= bvi18n::kBaseTextCount && Texts.size() < bvi18n::kTextCount) {
+        Texts += FBuiltIn.mid(Texts.size());
+    }
+    bvi18n::SetLanguage(FTargets, TLanguage(Language.Name(), Texts));
     FCurrent = Language;
     bvi18n::SetQtLanguage(Language.Code());
     if (OnLanguageChanged) {

@@ -18,6 +18,7 @@ class QPushButton;
 class TDataModuleBuildingData;
 class TFormAbout;
 class TFormArchiveSelect;
+class TFormCompare;
 class TFormDoorEdit;
 class TFormExport;
 class TFormFileHandler;
@@ -40,6 +41,7 @@ struct TTranslationTargets {
     TFormImport* Import = nullptr;
     TFormLanguage* Language = nullptr;
     TFormAbout* About = nullptr;
+    TFormCompare* Compare = nullptr;
     TDataModuleBuildingData* Data = nullptr;
 };
 
@@ -91,7 +93,9 @@ class TFormLanguage : public QDialog {
 public:
     TFormLanguage(QString DataFolder, QWidget* Parent = nullptr);
 
-    // The windows it translates; set before Start.
+    // The windows it translates; set before Start, while they show their
+    // built-in texts (a language without the later texts leaves those
+    // texts built in).
     void SetTargets(const TTranslationTargets& Targets);
     // The start-up: finds and reads the installed languages (a file that
     // cannot be read is skipped with a message naming it), fills the list,
@@ -120,6 +124,8 @@ private:
     TTranslationTargets FTargets;
     std::vector<TLanguage> FLanguages;
     TLanguage FCurrent;
+    // The windows' own texts, from SetTargets.
+    QStringList FBuiltIn;
     QListWidget* FList;
     QPushButton* FOpen;
     QPushButton* FCancel;

@@ -5,6 +5,8 @@
 #include "db/FileIO.h"
 #include "model/GroundKinds.h"
 #include "model/UnitConstructionObjects.h"
+#include "data/UnitHeatBalance.h"
+#include "report/BalanceChart.h"
 #include "report/ReportChart.h"
 #include "report/ReportTexts.h"
 #include "ui/bind/FieldFormat.h"
@@ -23,6 +25,7 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <optional>
 #include <filesystem>
 
 namespace mstch = kainjow::mustache;
@@ -134,6 +137,57 @@ mstch::data Constructions(TDataset& View, TDataset& AllLayers) {
         List.push_back(Item);
     }
     return List;
+}
+
+// The heat balance by part as the layout's rows: the losses (the windows by
+// orientation under theirs), the total, the gains (the sun by orientation),
+// the utilised gains and the heating. Fixed Swedish names, as every label
+// of the report.
+mstch::data BalanceRows(const THeatBalance& B) {
+    const bvreport::TBalanceChartTexts Names = bvreport::DefaultBalanceChartTexts();
+    const bvreport::TBalanceTableNames More = bvreport::DefaultBalanceTableNames();
+    const TBalancePeriod& Y = B.Year;
+    const double Total = Y.TotalLoss();
+    mstch::data Rows{mstch::data::type::list};
+    const auto Row = [&](const QString& Name, std::optional<double> H, double KWh, std::optional<double> Share,
+                         bool Sub, bool Sum) {
+        mstch::data R;
+        R.set("Name", Name.toStdString());
+        R.set("H", H ? ReportNumber(*H, 1).toStdString() : std::string());
+        R.set("KWh", ReportNumber(KWh, 0).toStdString());
+        R.set("Share", Share ? ReportNumber(*Share * 100, 1).toStdString() : std::string());
+        if (Sub) {
+            R.set("Sub", std::string("1"));
+        }
+        if (Sum) {
+            R.set("Total", std::string("1"));
+        }
+        Rows.push_back(R);
+    };
+    const auto Share = [&](double KWh) { return Total > 0 ? std::optional(KWh / Total) : std::nullopt; };
+    for (int L = 0; L < kBalanceLossCount; ++L) {
+        const TPartLoss& P = Y.Losses[size_t(L)];
+        Row(Names.Segments.value(L), P.H, P.KWh, Share(P.KWh), false, false);
+        if (L == blWindows) {
+            for (size_t O = 0; O <= size_t(kOrientationCount); ++O) {
+                if (Y.Windows[O].H != 0) {
+                    Row(More.Orientations.value(int(O)), Y.Windows[O].H, Y.Windows[O].KWh, Share(Y.Windows[O].KWh),
+                        true, false);
+                }
+            }
+        }
+    }
+    Row(More.TotalLoss, Y.TotalH(), Total, Share(Total), false, true);
+    Row(Names.Segments.value(bvreport::bsInternal), std::nullopt, Y.InternalGain, std::nullopt, false, false);
+    Row(Names.Segments.value(bvreport::bsSolar), std::nullopt, Y.SolarGain, std::nullopt, false, false);
+    for (size_t O = 0; O < size_t(kOrientationCount); ++O) {
+        if (Y.SolarByOrientation[O] != 0) {
+            Row(More.Orientations.value(int(O)), std::nullopt, Y.SolarByOrientation[O], std::nullopt, true, false);
+        }
+    }
+    Row(More.Utilised, std::nullopt, Y.UtilisedGains, Share(Y.UtilisedGains), false, false);
+    Row(Names.Segments.value(bvreport::bsHeating), std::nullopt, Y.Heating, Share(Y.Heating), false, true);
+    return Rows;
 }
 
 } // namespace
@@ -370,6 +424,24 @@ std::unique_ptr<QTextDocument> TBuildingReport::Build(const QString& LayoutPath,
     D.set("BVWindows", Rows(M.TableWindows()));
     D.set("BVDoors", Rows(M.TableDoors()));
     D.set("BVAllLayers", Rows(AllLayers));
+    // The heat balance by part, when the stored results belong to the rows.
+    std::optional<TBuildingBalance> Balance;
+    TDataset& Buildings = M.TableBuildings();
+    if (Buildings.Active() && !Buildings.IsEmpty()) {
+        try {
+            Balance = ReadBuildingBalance(M.Database(), Buildings.FieldByName("ID").AsString());
+        } catch (const EBVException&) {
+            // A building without its months has no balance to show.
+        }
+    }
+    mstch::data BalanceSection{mstch::data::type::list};
+    if (Balance && Balance->Current()) {
+        mstch::data Item;
+        Item.set("UM", ReportNumber(Balance->Balance.Envelope.MeanU(), 3).toStdString());
+        Item.set("Rows", BalanceRows(Balance->Balance));
+        BalanceSection.push_back(Item);
+    }
+    D.set("BVBalance", BalanceSection);
     const std::string Html = Template.render(D);
     if (!Template.is_valid()) {
         throw EBVException(("Rapportmallen " + LayoutPath + " kunde inte fyllas i: ").toStdString() +
@@ -390,11 +462,26 @@ std::unique_ptr<QTextDocument> TBuildingReport::Build(const QString& LayoutPath,
         Doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("GroundBMP")),
                          bvreport::RenderGroundDrawing(Kind, 3.0));
     }
+    if (Balance && Balance->Current()) {
+        Doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("ChartBalanceParts")),
+                         bvreport::RenderBalanceChart(bvreport::BalanceChartValues(Balance->Balance.Year),
+                                                      bvreport::DefaultBalanceChartTexts(), QSize(1140, 870), 3.0));
+    }
     Doc->setHtml(QString::fromStdString(Html));
     return Doc;
 }
 
 int TBuildingReport::Paint(QTextDocument& Doc, QPagedPaintDevice& Device, const QDateTime& When) const {
+    const QString Building = QString::fromStdString(FData.TableBuildings().FieldByName("ID").AsString());
+    return PaintReportPages(Doc, Device, FParams.Get(QStringLiteral("PageHeaderInfoStr")),
+                            FParams.Get(QStringLiteral("BuildingStr")) + QStringLiteral(": ") + Building,
+                            FParams.Get(QStringLiteral("PrintDateStr")) + QStringLiteral(" ") +
+                                QLocale().toString(When.date(), QLocale::ShortFormat),
+                            QStringLiteral("Sida %1 av %2"));
+}
+
+int PaintReportPages(QTextDocument& Doc, QPagedPaintDevice& Device, const QString& Left, const QString& Centre,
+                     const QString& Right, const QString& PageFormat) {
     QPainter P;
     if (!P.begin(&Device)) {
         throw EBVException("Rapporten kan inte skrivas ut: utskriften kunde inte startas.");
@@ -409,7 +496,6 @@ int TBuildingReport::Paint(QTextDocument& Doc, QPagedPaintDevice& Device, const 
     const double Scale = Dpi / 96.0;
     Doc.setPageSize(QSizeF(Body.width() / Scale, Body.height() / Scale));
     const int Pages = Doc.pageCount();
-    const QString Building = QString::fromStdString(FData.TableBuildings().FieldByName("ID").AsString());
     QFont Small(QStringLiteral("DejaVu Sans"));
     Small.setPointSizeF(7.5);
     for (int Page = 0; Page < Pages; ++Page) {
@@ -419,18 +505,15 @@ int TBuildingReport::Paint(QTextDocument& Doc, QPagedPaintDevice& Device, const 
         P.setFont(Small);
         P.setPen(QColor(0x40, 0x40, 0x40));
         const QRectF Head(0, 0, Paper.width(), Band - 2 * Mm);
-        P.drawText(Head, Qt::AlignLeft | Qt::AlignBottom, FParams.Get(QStringLiteral("PageHeaderInfoStr")));
-        P.drawText(Head, Qt::AlignHCenter | Qt::AlignBottom,
-                   FParams.Get(QStringLiteral("BuildingStr")) + QStringLiteral(": ") + Building);
-        P.drawText(Head, Qt::AlignRight | Qt::AlignBottom,
-                   FParams.Get(QStringLiteral("PrintDateStr")) + QStringLiteral(" ") +
-                       QLocale().toString(When.date(), QLocale::ShortFormat));
+        P.drawText(Head, Qt::AlignLeft | Qt::AlignBottom, Left);
+        P.drawText(Head, Qt::AlignHCenter | Qt::AlignBottom, Centre);
+        P.drawText(Head, Qt::AlignRight | Qt::AlignBottom, Right);
         P.setPen(QPen(QColor(0x80, 0x80, 0x80), 0.2 * Mm));
         P.drawLine(QPointF(0, Band - Mm), QPointF(Paper.width(), Band - Mm));
         P.drawLine(QPointF(0, Paper.height() - Band + Mm), QPointF(Paper.width(), Paper.height() - Band + Mm));
         P.setPen(QColor(0x40, 0x40, 0x40));
         P.drawText(QRectF(0, Paper.height() - Band + 2 * Mm, Paper.width(), Band - 2 * Mm),
-                   Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Sida %1 av %2").arg(Page + 1).arg(Pages));
+                   Qt::AlignHCenter | Qt::AlignTop, PageFormat.arg(Page + 1).arg(Pages));
         P.save();
         P.translate(Body.topLeft());
         P.scale(Scale, Scale);

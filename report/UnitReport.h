@@ -30,6 +30,13 @@ struct TReportChoices {
 // the locale's decimal separator.
 QString ReportNumber(double Value, int Decimals);
 
+// Lays Doc out on the pages of Device, each with a header of three texts
+// (left, centre, right) over a line and its page number below ("Sida %1 av
+// %2" in PageFormat). Returns the page count; raises EBVException when the
+// device cannot be painted on.
+int PaintReportPages(QTextDocument& Doc, QPagedPaintDevice& Device, const QString& Left, const QString& Centre,
+                     const QString& Right, const QString& PageFormat);
+
 class TBuildingReport {
 public:
     TBuildingReport(TDataModuleBuildingData& Data, TReportParameters& Params);

@@ -8,6 +8,7 @@
 #include "ui/Icons.h"
 #include "ui/MessageBox.h"
 #include "ui/UnitAbout.h"
+#include "ui/UnitCompare.h"
 #include "ui/UnitDoorEdit.h"
 #include "ui/UnitDoorSelect.h"
 #include "ui/UnitFileHandler.h"
@@ -143,6 +144,7 @@ bool TBraskvalla::Start(QString& Error) {
     FDialogs.WindowEdit = new TFormWindowEdit(*FData, *FPreDef, FSources->ByName("DataSourceWindows"), M);
     FDialogs.WindowSelect = new TFormWindowSelect(*FData, *FPreDef, *FSources, M);
     FDialogs.About = new TFormAbout(M);
+    FDialogs.Compare = new TFormCompare(*FData, *FPreDef, M);
     // The export data module, the export and import windows.
     FExportData = std::make_unique<TDataModuleExportBuilding>(FConnect->ZConnectionBVDB());
     FDialogs.ExportData = FExportData.get();
@@ -173,6 +175,7 @@ bool TBraskvalla::Start(QString& Error) {
     Targets.Export = D.Export;
     Targets.Import = D.Import;
     Targets.About = D.About;
+    Targets.Compare = D.Compare;
     Targets.Data = FData.get();
     Language->SetTargets(Targets);
     Language->Start();

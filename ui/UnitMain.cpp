@@ -5,6 +5,8 @@
 #include "data/UnitBuildingData.h"
 #include "data/UnitClimateArchive.h"
 #include "data/UnitPreDefData.h"
+#include "data/UnitHeatBalance.h"
+#include "ui/BalanceView.h"
 #include "ui/EnergyPanel.h"
 #include "ui/Icons.h"
 #include "ui/MessageBox.h"
@@ -12,6 +14,7 @@
 #include "report/ReportTexts.h"
 #include "report/UnitReport.h"
 #include "ui/UnitAbout.h"
+#include "ui/UnitCompare.h"
 #include "ui/UnitDoorEdit.h"
 #include "ui/UnitDoorSelect.h"
 #include "ui/UnitFileHandler.h"
@@ -61,6 +64,7 @@
 #include <QValueAxis>
 
 #include <cmath>
+#include <optional>
 
 using namespace bvui;
 
@@ -167,6 +171,7 @@ void TFormMain::CreateActions() {
         {"SaveCalcAs", "Spara som...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
         {"ExportBuildings", "Export...", {}},
         {"ImportBuildings", "Import...", {}},
+        {"CompareBuildings", "Jämför byggnader...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
         {"Language", "Språk...", {}},
         {"Material1", "Material...", {}},
         {"Exit", "Avsluta", QKeySequence(Qt::CTRL | Qt::Key_Q)},
@@ -195,7 +200,8 @@ void TFormMain::CreateActions() {
     connect(Action("ExportBuildings"), &QAction::triggered, this, &TFormMain::ExportBuildingsClick);
     connect(Action("ImportBuildings"), &QAction::triggered, this, &TFormMain::ImportBuildingsClick);
     connect(Action("Material1"), &QAction::triggered, this, &TFormMain::Material1Click);
-    for (const char* Later : {"ExportBuildings", "ImportBuildings", "Language", "Material1"}) {
+    connect(Action("CompareBuildings"), &QAction::triggered, this, &TFormMain::CompareBuildingsClick);
+    for (const char* Later : {"ExportBuildings", "ImportBuildings", "CompareBuildings", "Language", "Material1"}) {
         Action(Later)->setEnabled(false);
     }
 }
@@ -277,6 +283,8 @@ void TFormMain::CreateMenu() {
     File->addSeparator();
     File->addAction(Action("ExportBuildings"));
     File->addAction(Action("ImportBuildings"));
+    File->addSeparator();
+    File->addAction(Action("CompareBuildings"));
     File->addSeparator();
     File->addAction(Action("Language"));
     File->addAction(Action("Material1"));
@@ -398,6 +406,7 @@ void TFormMain::RefreshView() {
     Action("IBEAntialiasButtonCalc")->setEnabled(!Calculated);
     Action("SaveCalc")->setEnabled(FData->IsModified());
     RefreshChart();
+    ScheduleBalance();
     ScheduleWarnings();
     SetGroundType();
     {
@@ -475,6 +484,77 @@ void TFormMain::RefreshChart() {
     }
     FChartValues = Values;
     bvreport::FillMonthlyChart(FSeries, FAxisX, FAxisY, Values);
+}
+
+void TFormMain::ScheduleBalance() {
+    if (FBalancePending || FBalance == nullptr) {
+        return;
+    }
+    FBalancePending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (FBalancePending) {
+            RefreshBalance();
+        }
+    });
+}
+
+void TFormMain::RefreshBalance() {
+    FBalancePending = false;
+    if (FData == nullptr || FBalance == nullptr) {
+        return;
+    }
+    std::optional<TBuildingBalance> B;
+    TDataset& Buildings = FData->TableBuildings();
+    if (Buildings.Active() && !Buildings.IsEmpty()) {
+        try {
+            B = ReadBuildingBalance(FData->Database(), Buildings.FieldByName("ID").AsString());
+        } catch (const EBVException&) {
+            // A building that is not stored yet, or lacks a month: nothing
+            // to divide.
+        }
+    }
+    FBalance->SetBalance(B, FData->IsCalculated());
+}
+
+void TFormMain::ShowPart(int Segment) {
+    QWidget* Target = nullptr;
+    int Tab = -1;
+    const auto Named = [this](const char* Name) { return findChild<QWidget*>(QString::fromLatin1(Name)); };
+    switch (Segment) {
+    case blOuterWalls:
+        Tab = 0, Target = Named("DBGridOuterWalls");
+        break;
+    case blRoofs:
+        Tab = 0, Target = Named("DBGridRoofs");
+        break;
+    case blWindows:
+    case bvreport::bsSolar:
+        Tab = 0, Target = Named("DBGridWindows");
+        break;
+    case blDoors:
+        Tab = 0, Target = Named("DBGridDoors");
+        break;
+    case blFoundation:
+        Tab = 1, Target = FGroundType;
+        break;
+    case blVentilation:
+    case blLeakage:
+        Tab = 2, Target = FVentType;
+        break;
+    case bvreport::bsInternal:
+        Tab = 2, Target = Named("DBLookupComboBoxIntGainsPreDef");
+        break;
+    default:
+        return; // the heating and the unused gains have no inputs of their own
+    }
+    FPages->setCurrentIndex(Tab);
+    if (Target == nullptr) {
+        return;
+    }
+    if (auto* Scroll = qobject_cast<QScrollArea*>(FPages->widget(Tab))) {
+        Scroll->ensureWidgetVisible(Target);
+    }
+    Target->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormMain::ScheduleWarnings() {
@@ -814,6 +894,7 @@ void TFormMain::SetDialogs(const TMainDialogs& Dialogs) {
     Action("Material1")->setEnabled(FDialogs.MaterialManager != nullptr);
     Action("ImportBuildings")->setEnabled(FDialogs.Import != nullptr && FDialogs.ImportProgress != nullptr &&
                                           FDialogs.ExportData != nullptr);
+    Action("CompareBuildings")->setEnabled(FDialogs.Compare != nullptr);
 }
 
 void TFormMain::SetLanguageDialog(TFormLanguage* Dialog) {
@@ -1045,6 +1126,17 @@ void TFormMain::IBEAntialiasButtonCalcClick() {
     CommitFocusedInput();
     FData->CalculateBuilding();
     RefreshChart();
+    RefreshBalance();
+}
+
+void TFormMain::CompareBuildingsClick() {
+    CommitFocusedInput();
+    FData->PostAll();
+    if (FDialogs.Compare != nullptr) {
+        FDialogs.Compare->show();
+        FDialogs.Compare->raise();
+        FDialogs.Compare->activateWindow();
+    }
 }
 
 void TFormMain::ExitClick() { close(); }

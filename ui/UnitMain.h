@@ -53,6 +53,8 @@ class TFormImport;
 class TFormImportNotifier;
 class TFormLanguage;
 class TDataModuleExportBuilding;
+class TFormCompare;
+class TBalanceView;
 
 // The dialogs the main window opens; all are created at start.
 struct TMainDialogs {
@@ -68,6 +70,7 @@ struct TMainDialogs {
     TFormImportNotifier* ImportProgress = nullptr;
     TDataModuleExportBuilding* ExportData = nullptr;
     TFormMaterialManager* MaterialManager = nullptr;
+    TFormCompare* Compare = nullptr;
 };
 
 class TFormMain : public QMainWindow, public IStatusObserver, public ICalcErrorReport {
@@ -116,6 +119,12 @@ public:
     void RefreshVentilationPanels();
     void SetGroundType();
     void RefreshChart();
+    // Reads the current building's heat balance by part and shows it.
+    void RefreshBalance();
+    // Shows where a part of the balance (a TBalanceLoss or a segment of the
+    // balance chart) is entered: its list on the components tab, the
+    // foundation, the ventilation or the internal gains.
+    void ShowPart(int Segment);
     // Checks the current building's stored rows again and shows the
     // findings on the result page.
     void RefreshWarnings();
@@ -143,6 +152,7 @@ public:
     // The interface language's code, as SetLanguageCode was last given it
     // ("" for the built-in Swedish texts).
     const QString& LanguageCode() const { return FLanguageCode; }
+    void CompareBuildingsClick();
 
     // Handlers of the lists that are not bound to a field.
     void ComboBoxVentTypeChange();
@@ -248,6 +258,9 @@ private:
     std::optional<bvreport::TMonthlyValues> FChartValues;
     bool FChartPending = false;
     TWarningPanel* FWarnings = nullptr;
+    TBalanceView* FBalance = nullptr;
+    bool FBalancePending = false;
+    void ScheduleBalance();
     bool FWarningsPending = false;
     // RefreshWarnings once the current round of changes is over, when the
     // edit that set it off has been written.

@@ -6,6 +6,7 @@
 #include "data/UnitPreDefData.h"
 #include "model/GroundKinds.h"
 #include "report/ReportTexts.h"
+#include "ui/BalanceView.h"
 #include "ui/DirectionList.h"
 #include "ui/EnergyPanel.h"
 #include "ui/Icons.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTreeView>
 #include <QStackedWidget>
 #include <QSvgWidget>
 #include <QTabWidget>
@@ -959,7 +961,8 @@ QWidget* TFormMain::CreateResultTab() {
     View->setObjectName(QStringLiteral("DBChartMonths"));
     View->setRenderHint(QPainter::Antialiasing);
     View->setRubberBand(QChartView::NoRubberBand);
-    View->setMinimumSize(260, 150);
+    // High enough for the axis to keep its labels.
+    View->setMinimumSize(260, 190);
     CL->addWidget(View);
     G->addWidget(ChartBox, 0, 0);
 
@@ -999,6 +1002,16 @@ QWidget* TFormMain::CreateResultTab() {
         }
         KG->addWidget(U, R, 2);
         ++R;
+        if (QString::fromLatin1(K.Field) == QLatin1String("UVALUE")) {
+            // The mean U-value is the envelope's Um: without thermal
+            // bridges, which have no input.
+            auto* Note = MakeLabel(Keys, "LabelUValueNote", QStringLiteral("Um, exkl. köldbryggor"));
+            QPalette NP = Note->palette();
+            NP.setColor(QPalette::WindowText, NP.color(QPalette::PlaceholderText));
+            Note->setPalette(NP);
+            KG->addWidget(Note, R, 1, 1, 2);
+            ++R;
+        }
     }
     KG->setRowStretch(R, 1);
     KG->setContentsMargins(6, 4, 4, 4);
@@ -1035,7 +1048,7 @@ QWidget* TFormMain::CreateResultTab() {
     Spans->AddSpan(4, 5, "LabelMonthlyGain", QStringLiteral("Tillskott kWh"));
     TL->addWidget(Spans);
     TL->addWidget(Months, 1);
-    G->addWidget(TableBox, 1, 0);
+    G->addWidget(TableBox, 2, 0);
     KG->setVerticalSpacing(2);
 
     // Yearly balance.
@@ -1087,11 +1100,28 @@ QWidget* TFormMain::CreateResultTab() {
     YG->setContentsMargins(8, 6, 8, 6);
     YG->setColumnStretch(3, 1);
     YG->setVerticalSpacing(2);
-    G->addWidget(Year, 1, 1);
+    G->addWidget(Year, 2, 1);
+
+    // Where the heat goes: the year's balance by part, chart and table.
+    auto* PartsBox = new QGroupBox(QStringLiteral("Värmebalans per byggnadsdel"), Group);
+    PartsBox->setObjectName(QStringLiteral("GroupBoxBalanceParts"));
+    PartsBox->setProperty(bvhelp::kContextProperty, bvhelp::BalanceParts);
+    auto* PL = new QVBoxLayout(PartsBox);
+    PL->setContentsMargins(4, 4, 4, 4);
+    FBalance = new TBalanceView(PartsBox);
+    SetHint(FBalance->Chart(), QStringLiteral("Värmebalans per byggnadsdel|Klicka på en del för att se var den "
+                                              "matas in"));
+    SetHint(FBalance->Table(), QStringLiteral("Värmebalans per byggnadsdel|Dubbelklicka på en rad för att se var "
+                                              "delen matas in; Ctrl+C kopierar tabellen"));
+    connect(FBalance, &TBalanceView::PartActivated, this, &TFormMain::ShowPart);
+    PL->addWidget(FBalance);
+    // Between the year's overview and the monthly details.
+    G->addWidget(PartsBox, 1, 0, 1, 2);
     G->setColumnStretch(0, 1);
     G->setColumnStretch(1, 0);
-    G->setRowStretch(0, 1);
-    G->setRowStretch(1, 1);
+    G->setRowStretch(0, 2);
+    G->setRowStretch(1, 3);
+    G->setRowStretch(2, 2);
     // Inputs that are probably wrong, above the results they spoil; shown
     // only when there are any.
     FWarnings = new TWarningPanel(Page);

@@ -6,6 +6,8 @@
 #include "data/UnitBVDir.h"
 #include "i18n/UnitTranslate.h"
 #include "ui/UnitMain.h"
+#include "ui/BalanceView.h"
+#include "ui/UnitCompare.h"
 #include "ui/UnitAbout.h"
 #include "ui/UnitArchiveSelect.h"
 #include "ui/UnitOuterWallEdit.h"
@@ -17,6 +19,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QLabel>
@@ -134,8 +137,8 @@ private slots:
         QFile F(QStringLiteral(BV_DIST_DIR "/Language/") + File);
         QVERIFY(F.open(QIODevice::ReadOnly));
         const QByteArray Bytes = F.readAll();
-        QCOMPARE(Bytes.count("\r\n"), 961);
-        QCOMPARE(Bytes.count('\n'), 961);
+        QCOMPARE(Bytes.count("\r\n"), bvi18n::kTextCount + 1);
+        QCOMPARE(Bytes.count('\n'), bvi18n::kTextCount + 1);
         QVERIFY(Bytes.endsWith("\r\n"));
         const TLanguage L = ReadDist(File.toLatin1().constData());
         QCOMPARE(L.Name(), Name);
@@ -197,6 +200,38 @@ private slots:
         for (int I = 0; I < Swedish.size(); ++I) {
             QCOMPARE(Again[I], Swedish[I]);
         }
+    }
+
+    // The heat balance and the comparison window follow the language; a
+    // file of the first 960 texts (made before they existed, as the
+    // shipped Finnish one) is applied whole and leaves their texts built
+    // in, also after another language had set them.
+    void BalanceTextsAndAFileOfTheFirstTexts() {
+        TGuiApp G;
+        TFormLanguage& L = Dialog(G);
+        auto* Compare = G.App.Dialogs().Compare;
+        auto* View = G.Find<TBalanceView>("BalancePartsView");
+        L.SetLanguage(ReadDist("English.llf"));
+        QCOMPARE(G.Find<QGroupBox>("GroupBoxBalanceParts")->title(), QStringLiteral("Heat balance by building part"));
+        QCOMPARE(G.Main().Action("CompareBuildings")->text(), QStringLiteral("Compare buildings..."));
+        QCOMPARE(View->ListText(TBalanceView::txColumns), QStringLiteral("Part"));
+        QCOMPARE(View->Chart()->toolTip(), QStringLiteral("Heat balance by building part"));
+        QCOMPARE(Compare->windowTitle(), QStringLiteral("Compare buildings"));
+        QCOMPARE(G.FindIn<QLabel>(Compare, "LabelBuilding2")->text(), QStringLiteral("Building &2"));
+        QCOMPARE(Compare->ListText(TFormCompare::txFigures + cfMeanU), QStringLiteral("Um, excluding thermal bridges"));
+
+        const TLanguage Finnish = ReadDist("Suomi.llf");
+        QCOMPARE(Finnish.Texts().size(), bvi18n::kBaseTextCount);
+        L.SetLanguage(Finnish);
+        QCOMPARE(G.Main().findChild<QTabWidget*>(QStringLiteral("PageControlMain"))->tabText(3), Finnish.Texts()[607]);
+        QCOMPARE(G.FindIn<QLabel>(G.App.Dialogs().About, "LabelPhone")->text(), Finnish.Texts()[959]);
+        const TLanguage Swedish = ReadDist("Svenska.llf");
+        QCOMPARE(G.Find<QGroupBox>("GroupBoxBalanceParts")->title(), Swedish.Texts()[960]);
+        QCOMPARE(View->ListText(TBalanceView::txColumns), QStringLiteral("Del"));
+        QCOMPARE(Compare->windowTitle(), QStringLiteral("Jämför byggnader"));
+        QCOMPARE(G.FindIn<QLabel>(Compare, "LabelBuilding2")->text(), QStringLiteral("Byggnad &2"));
+        QCOMPARE(bvi18n::CurrentTexts(Targets(G)).mid(bvi18n::kBaseTextCount),
+                 Swedish.Texts().mid(bvi18n::kBaseTextCount));
     }
 
     // Line 2 is text 0, line 961 text 959; a hint of two texts is short|long.

@@ -28,8 +28,16 @@
 #include "ui/materials/UnitMaterialManager.h"
 #include "ui/help/HelpContexts.h"
 #include "ui/help/UnitHelp.h"
+#include "ui/UnitCompare.h"
+#include "db/Database.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDateTime>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -99,6 +107,16 @@ int main(int Argc, char** Argv) {
             ++Written;
         }
         Grounds->setCurrentIndex(Current);
+        // The result tab scrolled to the heat balance by part.
+        Tabs->setCurrentIndex(3);
+        Settle();
+        if (auto* Scroll = Main.findChild<QScrollArea*>(QStringLiteral("TabSheetResultScroll"))) {
+            Scroll->ensureWidgetVisible(Main.findChild<QWidget*>(QStringLiteral("GroupBoxBalanceParts")), 0, 0);
+            Settle();
+            Main.grab().save(QStringLiteral("%1/main-3-balance-%2.png").arg(Out).arg(Tag));
+            ++Written;
+            Scroll->ensureWidgetVisible(Main.findChild<QWidget*>(QStringLiteral("GroupBoxResult")), 0, 0);
+        }
     }
     // The dialogs, each shown without a modal loop and grabbed.
     Main.resize(1280, 900);
@@ -150,6 +168,41 @@ int main(int Argc, char** Argv) {
     Grab(&D.MaterialManager->ExportDialog(), QStringLiteral("material-export"));
     D.MaterialManager->ImportQuestion().findChild<QLabel*>(QStringLiteral("LabelMaterial"))->setText(QStringLiteral("Betong, armerad"));
     Grab(&D.MaterialManager->ImportQuestion(), QStringLiteral("material-question"));
+
+    // The comparison of three example buildings, small and large.
+    if (D.Compare != nullptr) {
+        QStringList Examples;
+        TStatement St = B.BuildingData().Database().Prepare(
+            "SELECT ID FROM Buildings WHERE ID LIKE 'Exempel%' ORDER BY rowid LIMIT 3");
+        while (St.Step()) {
+            Examples << QString::fromStdString(std::get<std::string>(St.Column(0)));
+        }
+        D.Compare->show();
+        D.Compare->SetBuildings(Examples);
+        for (const QSize& S : {D.Compare->minimumSize(), QSize(1280, 900)}) {
+            D.Compare->resize(S);
+            Settle();
+            D.Compare->grab().save(QStringLiteral("%1/compare-%2x%3.png").arg(Out).arg(S.width()).arg(S.height()));
+            ++Written;
+        }
+        // Its printout's first page, as the report's pages are laid out.
+        std::unique_ptr<QTextDocument> Print = D.Compare->PrintDocument();
+        const QSizeF Page(177 / 25.4 * 96, 253 / 25.4 * 96);
+        Print->setPageSize(Page);
+        QImage Image((Page * 2).toSize(), QImage::Format_RGB32);
+        Image.fill(Qt::white);
+        QPainter P(&Image);
+        P.scale(2, 2);
+        QAbstractTextDocumentLayout::PaintContext Ctx;
+        Ctx.clip = QRectF(QPointF(0, 0), Page);
+        P.setClipRect(Ctx.clip);
+        Print->documentLayout()->draw(&P, Ctx);
+        P.end();
+        Image.save(QStringLiteral("%1/compare-print.png").arg(Out));
+        ++Written;
+        D.Compare->hide();
+        Settle();
+    }
 
     // The help window in both languages, small and large: a foundation page
     // with its drawing, the method page, and the results of a search.
@@ -207,6 +260,30 @@ int main(int Argc, char** Argv) {
                                                                      : QStringLiteral(BV_DIST_DIR "/buildingreport.html");
         Report.WritePdf(Layout, Out + QStringLiteral("/report.pdf"), QDateTime::currentDateTime());
         ++Written;
+        // The page that holds the heat balance by part, as an image (A4 at
+        // twice the screen's resolution, the report's margins).
+        std::unique_ptr<QTextDocument> Doc = Report.Build(Layout, QDateTime::currentDateTime());
+        const QSizeF Page(177 / 25.4 * 96, 253 / 25.4 * 96);
+        Doc->setPageSize(Page);
+        const QTextCursor At = Doc->find(QStringLiteral("Värmebalans per byggnadsdel"));
+        if (!At.isNull()) {
+            const QRectF Where = Doc->documentLayout()->blockBoundingRect(At.block());
+            const int First = int(Where.top() / Page.height());
+            for (int N = First; N <= First + 1 && N < Doc->pageCount(); ++N) {
+                QImage Image((Page * 2).toSize(), QImage::Format_RGB32);
+                Image.fill(Qt::white);
+                QPainter P(&Image);
+                P.scale(2, 2);
+                P.translate(0, -N * Page.height());
+                QAbstractTextDocumentLayout::PaintContext Ctx;
+                Ctx.clip = QRectF(0, N * Page.height(), Page.width(), Page.height());
+                P.setClipRect(Ctx.clip);
+                Doc->documentLayout()->draw(&P, Ctx);
+                P.end();
+                Image.save(QStringLiteral("%1/report-balance-%2.png").arg(Out).arg(N - First + 1));
+                ++Written;
+            }
+        }
     }
 
     // The climate import on the building tab: the question for the name as
@@ -233,7 +310,8 @@ int main(int Argc, char** Argv) {
 
     if (qEnvironmentVariableIsSet("BV_SCREENSHOT_SIZES")) {
         for (const char* N : {"TabSheetComponents", "TabSheetGround", "TabSheetGeneral", "TabSheetResult",
-                              "GroupBoxDiagram", "GroupBoxKeyNumbers", "GroupBoxTable", "GroupBoxYearlyResult"}) {
+                              "GroupBoxDiagram", "GroupBoxKeyNumbers", "GroupBoxTable", "GroupBoxYearlyResult",
+                              "GroupBoxBalanceParts", "ChartBalanceParts", "GridBalanceParts"}) {
             if (auto* W = Main.findChild<QWidget*>(QString::fromLatin1(N))) {
                 std::fprintf(stderr, "%s minimum %dx%d\n", N, W->minimumSizeHint().width(),
                              W->minimumSizeHint().height());

@@ -24,6 +24,9 @@ inline constexpr int BuildingTab = 10300;
 // The climate list and its import on the building tab.
 inline constexpr int ClimatePanel = 10310;
 inline constexpr int ResultTab = 10400;
+// The heat balance by part on the result tab, and the comparison window.
+inline constexpr int BalanceParts = 10410;
+inline constexpr int Compare = 10500;
 
 // The editors and their archives.
 inline constexpr int WindowEdit = 60008;

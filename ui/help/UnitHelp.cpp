@@ -314,6 +314,8 @@ const std::vector<TFormHelp::TContext>& TFormHelp::Contexts() {
         {BuildingTab, "building.html"},
         {ClimatePanel, "climate.html"},
         {ResultTab, "result.html"},
+        {BalanceParts, "balance.html"},
+        {Compare, "balance.html#compare"},
         {WindowEdit, "editor-window.html"},
         {DoorEdit, "editor-door.html"},
         {WindowSelect, "archives.html#windows"},
