@@ -142,7 +142,6 @@ public:
     void ExportBuildingsClick();
     void ImportBuildingsClick();
     void Material1Click();
-    void CompareBuildingsClick();
     // "Importera klimatfil...": reads an EPW weather file, asks for the
     // profile's name (proposing the file's city) and, when the name is
     // taken, whether to replace that profile; stores the profile and makes
@@ -153,6 +152,7 @@ public:
     // The interface language's code, as SetLanguageCode was last given it
     // ("" for the built-in Swedish texts).
     const QString& LanguageCode() const { return FLanguageCode; }
+    void CompareBuildingsClick();
 
     // Handlers of the lists that are not bound to a field.
     void ComboBoxVentTypeChange();
