@@ -43,12 +43,6 @@ void CheckKind(int Kind) {
     }
 }
 
-size_t CharCount(const std::string& S) {
-    return static_cast<size_t>(std::count_if(S.begin(), S.end(), [](char C) {
-        return (static_cast<unsigned char>(C) & 0xC0) != 0x80;
-    }));
-}
-
 bool IsAscii(const std::string& S) {
     return std::all_of(S.begin(), S.end(), [](char C) { return (static_cast<unsigned char>(C) & 0x80) == 0; });
 }
@@ -909,7 +903,7 @@ void TDataModuleBuildingData::SaveBuilding() {
 
 bool TDataModuleBuildingData::SaveBuildingAs(const std::string& Name) {
     RequireBuilding();
-    if (Name.empty() || CharCount(Name) >= kBuildingNameSize) {
+    if (Name.empty() || Utf8Length(Name) >= kBuildingNameSize) {
         return false;
     }
     const std::string Current = CurrentBuildingID();

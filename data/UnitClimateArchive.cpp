@@ -1,22 +1,9 @@
 #include "data/UnitClimateArchive.h"
 
+#include "db/Dataset.h"
 
 #include <cstdint>
 #include <variant>
-
-namespace {
-
-size_t Utf8Length(const std::string& S) {
-    size_t N = 0;
-    for (const char C : S) {
-        if ((static_cast<unsigned char>(C) & 0xC0) != 0x80) {
-            ++N;
-        }
-    }
-    return N;
-}
-
-} // namespace
 
 EClimateNameTaken::EClimateNameTaken(std::string Existing)
     : std::runtime_error("a climate profile named " + Existing + " already exists"), FExisting(std::move(Existing)) {}

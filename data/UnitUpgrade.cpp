@@ -1,5 +1,7 @@
 #include "data/UnitUpgrade.h"
 
+#include "model/UnitConstructionObjects.h"
+
 #include "data/UnitClimateUpgrade.h"
 
 #include <functional>
@@ -24,9 +26,10 @@ bool ColumnExists(TDatabase& Db, const std::string& Table, const std::string& Co
 // calculated again (rows from before have no version: 0); the foundation
 // keeps the quantities of its ground calculation.
 void AddCalcMethodColumns(TDatabase& Db, std::vector<std::string>& Notices) {
-    for (const char* Column : {"BPRIME", "DT", "DG", "DW", "U0", "DPSI", "UG", "UX", "UF", "UBF", "UBW"}) {
+    for (const std::string& Column : GroundResultColumns()) {
         if (!ColumnExists(Db, "Grounds", Column)) {
-            Db.Exec(std::string("ALTER TABLE Grounds ADD COLUMN ") + Column + " FLOAT");
+            // The name is the program's own; ALTER TABLE takes no parameters.
+            Db.Exec("ALTER TABLE Grounds ADD COLUMN " + Column + " FLOAT");
         }
     }
     if (ColumnExists(Db, "Buildings", "CALCMETHOD")) {

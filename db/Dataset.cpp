@@ -161,16 +161,6 @@ std::string TimeFromDayFraction(double Days) {
     return FormatTime(static_cast<int>(Secs));
 }
 
-size_t Utf8Length(const std::string& S) {
-    size_t N = 0;
-    for (const char C : S) {
-        if ((static_cast<unsigned char>(C) & 0xC0) != 0x80) {
-            ++N;
-        }
-    }
-    return N;
-}
-
 bool TextIsFalse(std::string_view S) {
     const std::string U = AsciiUpper(Trim(S));
     if (U == "N" || U == "NO" || U == "F" || U == "FALSE") {
@@ -258,6 +248,16 @@ bool LocateEqual(const TValue& Row, const TValue& Key, TFieldType Type, bool Cas
 const TValue NullValue{};
 
 } // namespace
+
+size_t Utf8Length(const std::string& S) {
+    size_t N = 0;
+    for (const char C : S) {
+        if ((static_cast<unsigned char>(C) & 0xC0) != 0x80) {
+            ++N;
+        }
+    }
+    return N;
+}
 
 TFieldType FieldTypeFromDeclared(const std::string& Declared, int* Size) {
     const std::string U = AsciiUpper(Declared);

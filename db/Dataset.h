@@ -33,6 +33,9 @@ TFieldType FieldTypeFromDeclared(const std::string& Declared, int* Size = nullpt
 // UTF-8 are kept as they are and compare by their value.
 std::string UpperCaseText(const std::string& S);
 bool SameText(const std::string& A, const std::string& B);
+// The number of characters (code points) of UTF-8 text: names are limited in
+// characters, not bytes.
+size_t Utf8Length(const std::string& S);
 // Orders text with case ignored as above: <0, 0, >0.
 int CompareText(std::string_view A, std::string_view B);
 // The boolean reading rule for text: "Y", "YES", "T", "TRUE" in any case, or

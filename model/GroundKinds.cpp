@@ -43,17 +43,6 @@ const std::vector<TGroundQuantity> kCellarResults = {kU, kB, kDtCellar, kDw, kUb
 constexpr int kFirstCaptionText = 109;
 constexpr int kFirstHelpContext = 10201;
 
-const std::vector<std::string>& DrawingPaths() {
-    static const std::vector<std::string> Paths = [] {
-        std::vector<std::string> P;
-        for (int I = 0; I < kGroundTypeCount; ++I) {
-            P.push_back(":/drawings/ImageGround" + std::to_string(I) + ".svg");
-        }
-        return P;
-    }();
-    return Paths;
-}
-
 TGroundKind Make(GROUNDTYPE Kind, const char* Key, TGroundCalculation Calculation, TFoundationSpace Space, bool Floors,
                  bool Walls, bool Slabs, std::vector<const char*> Inputs, std::vector<const char*> Choices,
                  const std::vector<TGroundQuantity>& Results, bool Offered) {
@@ -71,7 +60,7 @@ TGroundKind Make(GROUNDTYPE Kind, const char* Key, TGroundCalculation Calculatio
     K.OfferedNationally = Offered;
     K.CaptionText = kFirstCaptionText + Kind;
     K.HelpContext = kFirstHelpContext + Kind;
-    K.Drawing = DrawingPaths()[static_cast<size_t>(Kind)].c_str();
+    K.Drawing = ":/drawings/ImageGround" + std::to_string(Kind) + ".svg";
     return K;
 }
 

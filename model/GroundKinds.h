@@ -36,7 +36,7 @@ struct TGroundKind {
     std::vector<TGroundQuantity> Results;   // what its calculation shows, U first
     bool OfferedNationally;            // in the foundation list of the national settings
     int CaptionText;                   // language text number of its caption
-    const char* Drawing;               // resource path of its drawing
+    std::string Drawing;               // resource path of its drawing
     int HelpContext;                   // help context number of its guide page
 };
 

@@ -26,6 +26,7 @@ constexpr TInputLimit kLimits[] = {
     {"Buildings", "VSUPLAREA", 0, false, kNone, "Tilluftsflödet", "l/(s·m²)"},
     {"Buildings", "VEXLAREA", 0, false, kNone, "Frånluftsflödet", "l/(s·m²)"},
     {"Buildings", "HEATEX", 0, false, 100, "Värmeåtervinningen", "%"},
+    {"Buildings", "INTPUNDEFW", 0, false, 999999, "Den ospecificerade internvärmen", "W"},
     {"LayeredComponents", "AREA", 0, false, kNone, "Arean", "m²"},
     {"Layers", "DEPTH", 0, false, kNone, "Tjockleken", "mm"},
     {"Layers", "THERMCOND", 0, true, kNone, "Konduktiviteten", "W/(m·K)"},

@@ -131,7 +131,7 @@ QImage RenderMonthlyChart(const TMonthlyValues& Values, QSize Pixels, double Sca
 
 QImage RenderGroundDrawing(int Kind, double Scale) {
     InitGuiResources();
-    QSvgRenderer Svg(QString::fromUtf8(GroundKindOf(Kind).Drawing));
+    QSvgRenderer Svg(QString::fromStdString(GroundKindOf(Kind).Drawing));
     if (!Svg.isValid()) {
         return {};
     }

@@ -386,7 +386,7 @@ QWidget* TFormMain::CreateGroundPage(int Kind) {
     auto* V = new QVBoxLayout(Page);
     V->setContentsMargins(0, 0, 0, 0);
     auto* Top = new QHBoxLayout;
-    auto* Drawing = new QSvgWidget(QString::fromUtf8(Catalogue.Drawing), Page);
+    auto* Drawing = new QSvgWidget(QString::fromStdString(Catalogue.Drawing), Page);
     Drawing->setObjectName(QStringLiteral("ImageGround%1").arg(Kind));
     Drawing->setFixedSize(273, 193);
     auto* Frame = new QFrame(Page);

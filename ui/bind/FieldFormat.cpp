@@ -71,13 +71,6 @@ TDisplayFormat ColumnFormat(const std::string& Table, const std::string& Column)
     return It == Formats().end() ? TDisplayFormat{} : It->second;
 }
 
-std::optional<TValueRange> ColumnRange(const std::string& Table, const std::string& Column) {
-    if (Key(Table, Column) == "BUILDINGS.INTPUNDEFW") {
-        return TValueRange{0, 999999};
-    }
-    return std::nullopt;
-}
-
 bool SameStoredValue(const TValue& A, const TValue& B) {
     const auto Num = [](const TValue& V) -> std::optional<double> {
         if (const auto* D = std::get_if<double>(&V)) {
@@ -192,13 +185,6 @@ TParsedInput ParseFieldInput(const TField& Field, const std::string& Table, cons
             R.Value = static_cast<int64_t>(*D);
         } else {
             R.Value = *D;
-        }
-        if (const auto Range = ColumnRange(Table, Field.FieldName())) {
-            if (*D < Range->Min || *D > Range->Max) {
-                R.Error = QStringLiteral("värdet måste ligga mellan %1 och %2")
-                              .arg(FormatNumber(Range->Min, {}), FormatNumber(Range->Max, {}));
-                return R;
-            }
         }
         // A value no input of this kind can hold (a negative area, a share
         // above 100 %) is refused here, as the calculation would refuse it.

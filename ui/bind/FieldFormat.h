@@ -29,13 +29,6 @@ struct TDisplayFormat {
 // The display format given to a column of a table (General when none is).
 TDisplayFormat ColumnFormat(const std::string& Table, const std::string& Column);
 
-// The accepted range of a numeric column, when it has one.
-struct TValueRange {
-    double Min;
-    double Max;
-};
-std::optional<TValueRange> ColumnRange(const std::string& Table, const std::string& Column);
-
 // The same stored value: numbers by value (an integer and a double alike),
 // text by its exact bytes.
 bool SameStoredValue(const TValue& A, const TValue& B);
