@@ -14,15 +14,19 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <memory>
 #include <ostream>
 
 namespace cli {
 namespace {
 
-// A QApplication for the rendering, offscreen unless a platform is chosen.
-void EnsureApplication() {
+// A QApplication for the rendering, offscreen unless a platform is chosen;
+// null when the process has one. The caller holds it for the command: a
+// QApplication left to the exit handlers is torn down after parts of Qt it
+// needs, and the tool would crash on its way out after writing the PDF.
+std::unique_ptr<QApplication> EnsureApplication() {
     if (QCoreApplication::instance() != nullptr) {
-        return;
+        return nullptr;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -37,7 +41,7 @@ void EnsureApplication() {
     static int Argc = 1;
     static char Name[] = "braskvalla-cli";
     static char* Argv[] = {Name, nullptr};
-    static QApplication App(Argc, Argv);
+    return std::make_unique<QApplication>(Argc, Argv);
 }
 
 int RunReport(const Options& Opts, const std::vector<std::string>& Args) {
@@ -61,7 +65,7 @@ int RunReport(const Options& Opts, const std::vector<std::string>& Args) {
         throw EUsage("report needs a building ID and --pdf FILE");
     }
     return WithDatabase(Opts, [&](TDataModuleBVDBConnect& C) {
-        EnsureApplication();
+        const std::unique_ptr<QApplication> App = EnsureApplication();
         TDataModulePreDefData PreDef(C.ZConnectionBVDB());
         TDataModuleBuildingData Data(C.ZConnectionBVDB(), PreDef);
         TDataset& B = Data.TableBuildings();

@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -253,6 +254,14 @@ private slots:
         QCOMPARE(Missing.first, 3);
         QVERIFY(QString::fromStdString(Missing.second).contains(QStringLiteral("/saknas/mall.html")));
         QCOMPARE(Run({"--pdf", Pdf}).first, 1);
+        // The program itself, as a process of its own: it makes its own
+        // QApplication for the report and ends with 0 after writing it.
+        const std::string Own = (R.Folder.Root / "own.pdf").string();
+        const std::string Command = std::string("'") + BV_CLI_EXE + "' --db '" + R.Folder.Database() +
+                                    "' report 'Exempel Villa Stockholm 2000-tal' --pdf '" + Own + "' --layout '" +
+                                    Layout + "' > /dev/null 2>&1";
+        QCOMPARE(std::system(Command.c_str()), 0);
+        QVERIFY(QFile::exists(QString::fromStdString(Own)));
     }
 
     void PrintingAnUncalculatedBuildingSaysSo() {
