@@ -1,4 +1,6 @@
-// Thermal transmittance of a foundation towards the ground by ISO 13370.
+// Thermal transmittance of a foundation towards the ground by ISO 13370:2007,
+// its clauses on slab-on-ground floors (with the annex on edge insulation),
+// suspended floors and heated basements.
 //
 // Each class holds the inputs of one foundation case as plain fields;
 // Calculate turns them into U and keeps the intermediate results of the

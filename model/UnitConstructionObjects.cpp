@@ -29,8 +29,8 @@ constexpr double kRseOuter = 0.04;
 constexpr double kRseInner = 0.13;
 
 // Surface resistances of the foundation's constructions, m2 K/W, by where
-// each face lies (ISO 6946: downward heat flow 0.17, horizontal 0.13,
-// outdoor air 0.04). A face against the ground has none of its own: the
+// each face lies (ISO 6946:2007, Table 1: downward heat flow 0.17,
+// horizontal 0.13, outdoor air 0.04). A face against the ground has none of its own: the
 // ground's resistance is in the equivalent thicknesses of ISO 13370.
 constexpr double kRsFloorAir = 0.17;  // floor or slab against the air of a room, basement or crawl space
 constexpr double kRsWallAir = 0.13;   // wall against the air of a crawl space or basement

@@ -116,6 +116,8 @@ TEST(ISO13370, HeatedCellar) {
     EXPECT_NEAR(C->dt, 0.72, 1e-15);
     EXPECT_NEAR(C->Ubf, 0.5315, 5e-5);
     EXPECT_NEAR(C->dw, 0.34, 1e-15);
+    // ISO 13370:2007, heated basement: where dw < dt, dt is replaced by dw
+    // in the wall formula.
     // Bare walls (dw = 0.34 m) are the worse insulated part than the floor
     // (dt = 0.72 m): dw takes the place of dt in the wall formula,
     // Ubw = 2 lambda / (pi z) (1 + 0.5 dw / (dw + z)) ln(z / dw + 1)

@@ -295,7 +295,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "Jättedörr", "U-värdet 1e+200 W/(m²·K) gånger arean 1e+200 m² är för stort för beräkningen."}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-// A crawl space worked out by hand from ISO 13370 and ISO 6946 for the
+// A crawl space worked out by hand from ISO 13370:2007, the clause on
+// suspended floors (dg, Ug, Ux, 1/U = 1/Uf + 1/(Ug + Ux)), and the surface resistances of
+// ISO 6946:2007, Table 1 (0.17 downward, 0.13 horizontal, 0.04 outside), for the
 // SuspendedFloor fixture (floor 100 m2, P = 40 m, w = 0.3 m, h = 0.5 m,
 // lambda = 2.0, openings 600 cm2, v = 4 m/s, fw = 5 %):
 //   floor: sum R = 0.014/0.13 + 0.200/0.037 + 0.022/0.13 = 5.68233,
