@@ -5,6 +5,7 @@
 
 #include "data/UnitBVDir.h"
 #include "i18n/UnitTranslate.h"
+#include "tests/TestSupport.h"
 #include "ui/UnitMain.h"
 #include "ui/UnitAbout.h"
 #include "ui/UnitArchiveSelect.h"
@@ -361,6 +362,38 @@ private slots:
         G.FindIn<QPushButton>(&L, "IBEAntialiasButtonCancel")->click();
         QVERIFY(!L.isVisible());
         QCOMPARE(G.Main().Action("NewCalc")->statusTip(), QStringLiteral("X1"));
+    }
+
+    // The remembered language is flushed with its folder once it has its
+    // name; a folder that cannot be flushed is a warning naming it, and the
+    // language is used all the same.
+    void TheRememberedLanguageIsFlushedWithItsFolder() {
+        TGuiApp G([](TDatabase&) {
+            QFile Sv(DistLanguage("Svenska.llf"));
+            Sv.open(QIODevice::ReadOnly);
+            WriteBytes(std::filesystem::path(GetDataFolder()) / "Language" / "Svenska.llf", Sv.readAll());
+        });
+        TFormLanguage& L = Dialog(G);
+        for (const bool Fail : {false, true}) {
+            TMessageBox::ClearShown();
+            TFolderSyncs Syncs(Fail);
+            Syncs.Watch(L.RememberedPath().toStdString());
+            L.show();
+            G.FindIn<QListWidget>(&L, "ListBoxLanguages")->setCurrentRow(0);
+            G.FindIn<QPushButton>(&L, "IBEAntialiasButtonOpen")->click();
+            QCOMPARE(L.Current().Name(), QStringLiteral("Svenska"));
+            QCOMPARE(Syncs.Syncs().size(), size_t(1));
+            const TFolderSyncs::TSync& S = Syncs.Syncs().front();
+            QVERIFY(SameFolder(S.Folder, GetDataFolder()));
+            QVERIFY(QByteArray::fromStdString(S.Watched).startsWith("Svenska\r\n"));
+            if (Fail) {
+                QCOMPARE(TMessageBox::Shown().size(), 1);
+                QVERIFY2(TMessageBox::Shown().front().contains(QString::fromStdString("folder " + S.Folder)),
+                         qPrintable(TMessageBox::Shown().front()));
+            } else {
+                QVERIFY(TMessageBox::Shown().isEmpty());
+            }
+        }
     }
 
     // A remembered language that cannot be read: one message, built-in texts.

@@ -6,12 +6,14 @@
 
 #include "cli/CmdReport.h"
 #include "report/UnitReport.h"
+#include "tests/TestSupport.h"
 #include "ui/bind/DBControls.h"
 
 #include <QFile>
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -252,6 +254,30 @@ private slots:
         QCOMPARE(Missing.first, 3);
         QVERIFY(QString::fromStdString(Missing.second).contains(QStringLiteral("/saknas/mall.html")));
         QCOMPARE(Run({"--pdf", Pdf}).first, 1);
+    }
+
+    // The PDF is flushed with its folder once it has its name; a folder
+    // that cannot be flushed fails the command, naming it.
+    void ThePdfIsFlushedWithItsFolder() {
+        TReportDb R({}, true);
+        const std::string Pdf = (R.Folder.Root / "villa.pdf").string();
+        for (const bool Fail : {false, true}) {
+            TFolderSyncs Syncs(Fail);
+            Syncs.Watch(Pdf);
+            std::ostringstream Out, Err;
+            const int Code = cli::Main({"--db", R.Folder.Database(), "report", "Exempel Villa Stockholm 2000-tal",
+                                        "--pdf", Pdf, "--layout", kLayout.toStdString()},
+                                       Out, Err);
+            QCOMPARE(Code, Fail ? 3 : 0);
+            QCOMPARE(Syncs.Syncs().size(), size_t(1));
+            const TFolderSyncs::TSync& S = Syncs.Syncs().front();
+            QVERIFY(SameFolder(S.Folder, R.Folder.Root));
+            QCOMPARE(QByteArray::fromStdString(S.Watched.substr(0, 5)), QByteArray("%PDF-"));
+            if (Fail) {
+                QVERIFY2(Err.str().find("folder " + S.Folder) != std::string::npos, Err.str().c_str());
+                QVERIFY2(Err.str().find(std::strerror(EIO)) != std::string::npos, Err.str().c_str());
+            }
+        }
     }
 
     void PrintingAnUncalculatedBuildingSaysSo() {
