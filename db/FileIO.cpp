@@ -29,8 +29,8 @@ long WriteSome(int Fd, const uint8_t* Data, size_t N) {
 }
 int CloseFile(int Fd) { return ::_close(Fd); }
 int SyncFile(int Fd) { return ::_commit(Fd); }
-// NTFS journals its folder entries; the moves that create a file ask for
-// write-through themselves.
+// Windows offers no flush of a folder as POSIX does; NTFS keeps its folder
+// entries in its own journal.
 int SyncFolderEntries(const char*) { return 0; }
 long ProcessId() { return static_cast<long>(::_getpid()); }
 #else
