@@ -60,20 +60,28 @@ bool ReadLanguageFile(const QString& Path, TLanguage& Language, QString& Error) 
         Error = F.errorString();
         return false;
     }
-    QStringList Lines = DecodeLanguageLines(Bytes);
-    const QString Name = Lines.isEmpty() ? QString() : Lines.takeFirst();
-    Language = TLanguage(Name, Lines);
+    Language = ParseLanguageFile(Bytes);
     Language.Path = Path;
     return true;
 }
 
-void WriteLanguageFile(const QString& Path, const TLanguage& Language) {
+TLanguage ParseLanguageFile(const QByteArray& Bytes) {
+    QStringList Lines = DecodeLanguageLines(Bytes);
+    const QString Name = Lines.isEmpty() ? QString() : Lines.takeFirst();
+    return TLanguage(Name, Lines);
+}
+
+QByteArray LanguageFileBytes(const TLanguage& Language) {
     QString Text = Language.Name() + QStringLiteral("\r\n");
     for (const QString& T : Language.Texts()) {
         Text += T;
         Text += QStringLiteral("\r\n");
     }
-    const QByteArray Bytes = Text.toUtf8();
+    return Text.toUtf8();
+}
+
+void WriteLanguageFile(const QString& Path, const TLanguage& Language) {
+    const QByteArray Bytes = LanguageFileBytes(Language);
     WriteFileAtomically(Path.toStdString(), std::string_view(Bytes.constData(), size_t(Bytes.size())),
                         TWriteMode::Replace);
 }
