@@ -64,6 +64,8 @@ mstch::data Values(const std::string& Typed) {
 extern "C" int LLVMFuzzerInitialize(int* Argc, char*** Argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication App(*Argc, *Argv);
+    // Qt's warnings about the rich text (unknown colours, ...) are expected.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     return 0;
 }
 

@@ -298,7 +298,14 @@ private slots:
         QTest::newRow("lone LF, no end") << QByteArray("En\na|b\n\nc") << QStringLiteral("En")
                                          << QStringList{QStringLiteral("a|b"), QString(), QStringLiteral("c")};
         QTest::newRow("empty name") << QByteArray("\r\nx\r\n") << QString() << QStringList{QStringLiteral("x")};
+        // Found by fuzzing: marks after the file's mark are text, and the
+        // language written back reads as it was.
+        QFile Marks(QStringLiteral(BV_TEST_DATA_DIR "/language/three_marks.llf"));
+        QVERIFY(Marks.open(QIODevice::ReadOnly));
+        QTest::newRow("marks after the mark") << Marks.readAll() << QStringLiteral("\uFEFF\uFEFF") << QStringList{};
     }
+    // The texts of a file, and the same again when the language read is
+    // written and read back.
     void Decoding() {
         QFETCH(QByteArray, Bytes);
         QFETCH(QString, Name);
@@ -306,6 +313,9 @@ private slots:
         QStringList Lines = bvi18n::DecodeLanguageLines(Bytes);
         QCOMPARE(Lines.takeFirst(), Name);
         QCOMPARE(Lines, Texts);
+        const TLanguage Back = bvi18n::ParseLanguageFile(bvi18n::LanguageFileBytes(bvi18n::ParseLanguageFile(Bytes)));
+        QCOMPARE(Back.Name(), Name);
+        QCOMPARE(Back.Texts(), Texts);
     }
 
     // The start-up scan: every file of the folder and its subfolders, an
