@@ -195,10 +195,31 @@ private slots:
         QCOMPARE(Report.Build(Layout, kWhen)->toPlainText(), QStringLiteral("[]|Default"));
     }
 
+    // A layout fills in values, never templates: a partial stays empty, so
+    // that a building's text that looks like a template shows as typed and
+    // is never read as a layout (which could then call itself without end).
+    void TheBuildingsTextIsNeverReadAsALayout() {
+        TReportDb R;
+        const QString Layout = QString::fromStdString((R.Folder.Root / "layout.html").string());
+        QFile F(Layout);
+        QVERIFY(F.open(QIODevice::WriteOnly));
+        F.write("<p>{{#BVBuildings}}[{{> INFO}}|{{INFO}}|{{> ID}}]{{/BVBuildings}}</p>");
+        F.close();
+        R.Db->Exec("UPDATE Buildings SET INFO = '{{> INFO}}'");
+        R.Data->RefreshAllData();
+        TBuildingReport Report(*R.Data, R.Params);
+        QCOMPARE(Report.Build(Layout, kWhen)->toPlainText(), QStringLiteral("[|{{> INFO}}|]"));
+    }
+
     void ALayoutThatCannotBeUsedIsNamed_data() {
         QTest::addColumn<QByteArray>("Content"); // empty: no file
         QTest::newRow("missing") << QByteArray();
         QTest::newRow("unclosed section") << QByteArray("{{#BVMonths}}");
+        // Twelve months within twelve months, twenty deep: without a limit
+        // it would fill the memory for ever.
+        QFile Nested(QStringLiteral(BV_TEST_DATA_DIR "/report/nested_sections.html"));
+        QVERIFY(Nested.open(QIODevice::ReadOnly));
+        QTest::newRow("sections within sections") << Nested.readAll();
     }
     void ALayoutThatCannotBeUsedIsNamed() {
         QFETCH(QByteArray, Content);
