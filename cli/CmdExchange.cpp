@@ -4,6 +4,7 @@
 // an error for that building or material, which then stores nothing.
 #include "cli/CliDatabase.h"
 #include "db/Database.h"
+#include "db/FileIO.h"
 #include "exchange/UnitExport.h"
 #include "exchange/UnitExportData.h"
 #include "exchange/UnitImport.h"
@@ -115,6 +116,11 @@ int ReportExport(const Options& Opts, const std::string& File, const TExport& Ex
         Written = Export();
     } catch (const EDatabaseError&) {
         throw;
+    } catch (const EFileError& E) {
+        // Not durable: the file is there, but a power cut may take it back.
+        *Opts.Err << "braskvalla-cli: " << File << ": " << E.what()
+                  << (E.Kind() == EFileError::NotDurable ? "\n" : " (no file written)\n");
+        return static_cast<int>(ExitFile);
     } catch (const std::exception& E) {
         *Opts.Err << "braskvalla-cli: " << File << ": " << E.what() << " (no file written)\n";
         return static_cast<int>(ExitFile);

@@ -5,6 +5,8 @@
 #include "data/UnitBVDir.h"
 #include "db/FileIO.h"
 
+#include <sqlite3.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -112,19 +114,38 @@ void Record(TDatabase& Db, const std::string& Checksum) {
     St.Execute();
 }
 
+// True once every commit of Db is in the database file itself, flushed to
+// disk: a full checkpoint flushes the write-ahead log before it and the
+// database file after it. False when a reader on another connection keeps
+// it from completing.
+bool CommitsOnDisk(TDatabase& Db) {
+    int Log = 0;
+    int Done = 0;
+    const int Rc = sqlite3_wal_checkpoint_v2(Db.Handle(), nullptr, SQLITE_CHECKPOINT_FULL, &Log, &Done);
+    return Rc == SQLITE_OK && Log == Done;
+}
+
 // Takes a script that ran out of the way: removes it or, when it cannot be
-// removed, renames it to ...".done". The cause when neither works, else "".
-std::string PutAside(const fs::path& Script) {
-    const TFileSystemCalls& Calls = FileSystemCalls();
-    if (Calls.Remove(Script.string().c_str()) == 0) {
+// removed, renames it to ...".done". What the user must be told, else "".
+// Should a power cut bring the script back, its checksum keeps it from
+// running again.
+std::string PutAside(const fs::path& Script, const std::string& Applied) {
+    if (FileSystemCalls().Remove(Script.string().c_str()) == 0) {
         return {};
     }
     const std::string Why = std::strerror(errno);
     const std::string Done = Script.string() + AppliedScriptSuffix;
-    if (Calls.Rename(Script.string().c_str(), Done.c_str()) == 0) {
+    try {
+        RenameDurably(Script.string(), Done);
         return {};
+    } catch (const EFileError& E) {
+        if (E.Kind() == EFileError::NotDurable) {
+            return Script.string() + " has been applied to the database and renamed to " + Done + ". " + E.what() +
+                   "; should it come back, it will not be run again.";
+        }
     }
-    return Why;
+    return Script.string() + " has been applied to the database" + (Applied.empty() ? "" : " (" + Applied + " UTC)") +
+           " but can be neither removed nor renamed (" + Why + "). It will not be run again; remove it by hand.";
 }
 
 // True when anything is at Path, a dangling link included.
@@ -143,25 +164,35 @@ std::string Trimmed(const std::string& S) {
     return S.substr(B, E - B + 1);
 }
 
-// The lines of the connection file File, which is there.
-std::vector<std::string> ReadConnectionFile(const fs::path& File) {
+// The database the connection file File, which is there, names.
+std::string ReadConnectionFile(const fs::path& File) {
     // The file names the database the user chose; opening the default
     // one in its place would show other buildings as if they were his.
+    std::string Text;
     try {
-        return SplitLines(ReadText(File));
+        Text = ReadText(File);
     } catch (const std::exception& E) {
         throw EDatabaseError("The connection file " + File.string() + " cannot be read: " + E.what());
     }
-}
-
-// The database a connection file's lines name; "" when they name none: an
-// empty file or first line would give a temporary database that loses
-// every edit.
-std::string NamedDatabase(const std::vector<std::string>& Lines) {
-    return Lines.empty() ? std::string() : Trimmed(Lines.front());
+    return TDataModuleBVDBConnect::DatabaseNamedIn(Text);
 }
 
 } // namespace
+
+std::string TDataModuleBVDBConnect::DatabaseNamedIn(const std::string& Text) {
+    const std::vector<std::string> Lines = SplitLines(Text);
+    return Lines.empty() ? std::string() : Trimmed(Lines.front());
+}
+
+TDataModuleBVDBConnect::TMigrationScript TDataModuleBVDBConnect::ReadMigrationScript(const std::string& Text) {
+    const std::vector<std::string> Lines = SplitLines(Text);
+    TMigrationScript Script;
+    for (size_t I = 0; I < Lines.size(); ++I) {
+        Script.Sql += (I == 0 ? "" : "\r\n") + Lines[I];
+    }
+    Script.Checksum = ScriptChecksum(Text);
+    return Script;
+}
 
 std::string TDataModuleBVDBConnect::DesignTimeDefaultPath() { return GetDataFolder() + DefaultDatabaseName; }
 
@@ -196,18 +227,18 @@ std::unique_ptr<TDataModuleBVDBConnect> TDataModuleBVDBConnect::OpenFile(const s
 void TDataModuleBVDBConnect::ZConnectionBVDBBeforeConnect() {
     const fs::path Folder = fs::path(GetDataFolder());
     const fs::path File = Folder / ConnectionFileName;
-    std::vector<std::string> Lines;
+    std::string Named;
     if (PathTaken(File)) {
-        Lines = ReadConnectionFile(File);
+        Named = ReadConnectionFile(File);
     } else {
         std::error_code Ec;
         // The system never creates the data folder itself.
         if (!fs::is_directory(Folder, Ec)) {
             return;
         }
-        Lines = {GetDataFolder() + DefaultDatabaseName};
+        Named = GetDataFolder() + DefaultDatabaseName;
         try {
-            WriteFileAtomically(File.string(), Lines.front() + LineEnd, TWriteMode::CreateNew);
+            WriteFileAtomically(File.string(), Named + LineEnd, TWriteMode::CreateNew);
         } catch (const EFileError&) {
             // A folder that cannot be written: the default path is used all
             // the same, and the file is tried again at the next start.
@@ -215,14 +246,14 @@ void TDataModuleBVDBConnect::ZConnectionBVDBBeforeConnect() {
     }
     // An empty file, or an empty first line, names no database: the path
     // stays the design-time default.
-    if (const std::string Named = NamedDatabase(Lines); !Named.empty()) {
+    if (!Named.empty()) {
         FDatabasePath = Named;
     }
 }
 
 std::string TDataModuleBVDBConnect::ConfiguredDatabasePath() {
     const fs::path File = fs::path(GetDataFolder()) / ConnectionFileName;
-    const std::string Named = PathTaken(File) ? NamedDatabase(ReadConnectionFile(File)) : std::string();
+    const std::string Named = PathTaken(File) ? ReadConnectionFile(File) : std::string();
     return Named.empty() ? DesignTimeDefaultPath() : Named;
 }
 
@@ -242,22 +273,17 @@ void TDataModuleBVDBConnect::ZConnectionBVDBAfterConnect() {
     }
     // A script that ran but could not be taken away afterwards is known by
     // its checksum: running it again would apply its statements twice.
-    const std::string Checksum = ScriptChecksum(Text);
+    const TMigrationScript Read = ReadMigrationScript(Text);
     std::string Applied;
-    if (!IsRecorded(*FConnection, Checksum, Applied)) {
-        const std::vector<std::string> Lines = SplitLines(Text);
-        std::string Sql;
-        for (size_t I = 0; I < Lines.size(); ++I) {
-            Sql += (I == 0 ? "" : "\r\n") + Lines[I];
-        }
+    if (!IsRecorded(*FConnection, Read.Checksum, Applied)) {
         // A transaction that cannot even start ends the connecting with its
         // error.
         TDatabase::TTransaction Tx(*FConnection);
         try {
-            FConnection->ExecScript(Sql);
+            FConnection->ExecScript(Read.Sql);
             // In the same transaction: the script and the record that it
             // ran land together or not at all.
-            Record(*FConnection, Checksum);
+            Record(*FConnection, Read.Checksum);
             Tx.Commit();
         } catch (const EDatabaseError& E) {
             // Rolled back; the script stays and is tried again at the next
@@ -267,13 +293,16 @@ void TDataModuleBVDBConnect::ZConnectionBVDBAfterConnect() {
         }
         Applied.clear();
     }
-    const std::string Why = PutAside(Script);
-    if (!Why.empty()) {
-        FMigrationNotice = Script.string() + " has been applied to the database" +
-                           (Applied.empty() ? "" : " (" + Applied + " UTC)") +
-                           " but can be neither removed nor renamed (" + Why +
-                           "). It will not be run again; remove it by hand.";
+    // The script goes only once what it did is on disk. A commit waits in
+    // the write-ahead log, which is flushed at checkpoints only, and the
+    // script's going could reach the disk first: a power cut would then take
+    // the migration and leave no script to run it again. When a reader
+    // elsewhere keeps the checkpoint from completing, the script stays,
+    // recorded as run, and goes at a later start.
+    if (!CommitsOnDisk(*FConnection)) {
+        return;
     }
+    FMigrationNotice = PutAside(Script, Applied);
 }
 
 void TDataModuleBVDBConnect::Upgrade() {

@@ -57,6 +57,22 @@ public:
     // The tables the system opens; each must exist in the database.
     static const std::vector<std::string>& SchemaTables();
 
+    // The database a connection file's text names: its first line (after a
+    // UTF-8 byte order mark, without its line end, LF or CR LF), without
+    // the blanks around it; "" when the text names none (an empty text or
+    // first line).
+    static std::string DatabaseNamedIn(const std::string& Text);
+
+    // A migration script as it is run and recognised: its lines (read as
+    // the connection file's) joined by CR LF, and the checksum of its bytes
+    // (FNV-1a, 64 bits, in hex, then "-" and the number of bytes) by which
+    // a script that ran is known again.
+    struct TMigrationScript {
+        std::string Sql;
+        std::string Checksum;
+    };
+    static TMigrationScript ReadMigrationScript(const std::string& Text);
+
     // Chooses the database path: the first line of the data folder's
     // "dbconnection". When the file is missing it is created holding the
     // default path; when it cannot be created (no data folder, a folder
@@ -68,8 +84,9 @@ public:
     void ZConnectionBVDBBeforeConnect();
     // Runs the data folder's "RunAndRemove.sql", if there is one, in one
     // transaction, which also records its checksum in the table
-    // "AppliedScripts"; after the commit the script is removed, or renamed
-    // to "RunAndRemove.sql.done" when it cannot be removed. A script whose
+    // "AppliedScripts"; once the commit is in the database file on disk
+    // (a full checkpoint), the script is removed, or renamed to
+    // "RunAndRemove.sql.done" when it cannot be removed. A script whose
     // checksum is recorded has run already: it is not run again, only taken
     // away; when neither works, MigrationNotice says so. A failing script is
     // rolled back and kept for the next start; its error is kept in

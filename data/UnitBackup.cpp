@@ -305,12 +305,13 @@ void CopyDatabase(const std::string& Source, const std::string& Tmp) {
     Dst.Close();
 }
 
-// Renames From to To unless something is at To. 0, or the errno.
-int RenameNotReplacing(const std::string& From, const std::string& To) {
+// Renames From to To unless something is at To, the folder flushed after
+// it. Raises EFileError (of kind NotDurable when the rename is done).
+void RenameNotReplacing(const std::string& From, const std::string& To) {
     if (PathTaken(To)) {
-        return EEXIST;
+        throw EFileError("Cannot rename " + From + " to " + To + ": " + std::strerror(EEXIST), EFileError::Exists);
     }
-    return FileSystemCalls().Rename(From.c_str(), To.c_str()) == 0 ? 0 : (errno != 0 ? errno : EIO);
+    RenameDurably(From, To);
 }
 
 struct TMove {
@@ -318,10 +319,15 @@ struct TMove {
     std::string To;
 };
 
-// Moves back what was moved aside, newest move first.
+// Moves back what was moved aside, newest move first, as far as it goes.
 void MoveBack(const std::vector<TMove>& Moved) {
     for (auto It = Moved.rbegin(); It != Moved.rend(); ++It) {
-        RenameNotReplacing(It->To, It->From);
+        try {
+            RenameNotReplacing(It->To, It->From);
+        } catch (const EFileError&) {
+            // What cannot go back stays under the name it has, which the
+            // error of the restore names.
+        }
     }
 }
 
@@ -475,10 +481,23 @@ TFolderBackup BackupIntoFolder(const std::string& Database, const std::string& F
     }
     // The folder itself, never the folders above it (the data folder).
     std::error_code Ec;
-    fs::create_directory(fs::path(Folder), Ec);
+    const bool Created = fs::create_directory(fs::path(Folder), Ec);
     if (Ec || !fs::is_directory(fs::path(Folder), Ec)) {
         throw EBackupError(EBackupError::FileProblem, "Cannot create the backup folder " + Folder + ": " +
                                                           (Ec ? Ec.message() : std::string("it is not a folder")));
+    }
+    if (Created) {
+        // A backup in a new folder survives a power cut only with the
+        // folder's own name.
+        fs::path Own = fs::path(Folder);
+        if (Own.filename().empty()) {
+            Own = Own.parent_path();
+        }
+        try {
+            SyncFolder(Own.parent_path().empty() ? std::string(".") : Own.parent_path().string());
+        } catch (const EFileError& E) {
+            throw EBackupError(EBackupError::FileProblem, E.what());
+        }
     }
     TFolderBackup Done;
     if (Hourly) {
@@ -547,6 +566,7 @@ TRestore RestoreDatabase(const std::string& Backup, const std::string& Database,
     }
     TRestore Done;
     std::vector<TMove> Moved;
+    bool InPlace = false;
     try {
         CopyDatabase(Backup, Tmp);
         const TDatabaseCheck Copy = CheckDatabaseFile(Tmp);
@@ -584,9 +604,13 @@ TRestore RestoreDatabase(const std::string& Backup, const std::string& Database,
             }
             for (const std::string& P : Present) {
                 const std::string To = Aside + P.substr(Database.size());
-                if (const int Err = RenameNotReplacing(P, To); Err != 0) {
-                    throw EBackupError(EBackupError::FileProblem,
-                                       "Cannot rename " + P + " to " + To + ": " + std::strerror(Err));
+                try {
+                    RenameNotReplacing(P, To);
+                } catch (const EFileError& E) {
+                    if (E.Kind() == EFileError::NotDurable) {
+                        Moved.push_back({P, To}); // it did move: it goes back
+                    }
+                    throw EBackupError(EBackupError::FileProblem, E.what());
                 }
                 Moved.push_back({P, To});
             }
@@ -595,11 +619,22 @@ TRestore RestoreDatabase(const std::string& Backup, const std::string& Database,
         try {
             MoveIntoPlace(Tmp, Database, TWriteMode::CreateNew);
         } catch (const EFileError& E) {
-            throw EBackupError(EBackupError::FileProblem, E.what());
+            if (E.Kind() != EFileError::NotDurable) {
+                throw EBackupError(EBackupError::FileProblem, E.what());
+            }
+            // The copy of the backup is in place. Nothing goes back: a log
+            // moved back beside it would be applied to it.
+            InPlace = true;
+            throw EBackupError(EBackupError::FileProblem,
+                               "The backup " + Backup + " has been restored to " + Database + ". " + E.what() +
+                                   (Done.KeptAs.empty() ? std::string()
+                                                        : "; the previous file is kept as " + Done.KeptAs));
         }
     } catch (...) {
-        MoveBack(Moved);
-        RemoveTemporary(Tmp);
+        if (!InPlace) {
+            MoveBack(Moved);
+            RemoveTemporary(Tmp);
+        }
         throw;
     }
     const TDatabaseCheck Placed = CheckDatabaseFile(Database);

@@ -29,12 +29,41 @@ long WriteSome(int Fd, const uint8_t* Data, size_t N) {
 }
 int CloseFile(int Fd) { return ::_close(Fd); }
 int SyncFile(int Fd) { return ::_commit(Fd); }
+// Windows offers no flush of a folder as POSIX does; NTFS keeps its folder
+// entries in its own journal.
+int SyncFolderEntries(const char*) { return 0; }
 long ProcessId() { return static_cast<long>(::_getpid()); }
 #else
 int OpenNew(const char* Path) { return ::open(Path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); }
 long WriteSome(int Fd, const uint8_t* Data, size_t N) { return static_cast<long>(::write(Fd, Data, N)); }
 int CloseFile(int Fd) { return ::close(Fd); }
 int SyncFile(int Fd) { return ::fsync(Fd); }
+// A rename, link or removal changes the folder, not the file: only an fsync
+// of the folder itself puts the new name on disk. A folder that may not be
+// opened for reading (write and search permission only) cannot be flushed
+// by anyone but the system, and a file system that cannot flush folders
+// says so with EINVAL (or EBADF for a folder opened read-only): in these
+// cases there is nothing more to do.
+int SyncFolderEntries(const char* Folder) {
+    int Fd = -1;
+    do {
+        Fd = ::open(Folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (Fd < 0 && errno == EINTR);
+    if (Fd < 0) {
+        return errno == EACCES ? 0 : -1;
+    }
+    int Rc = 0;
+    do {
+        Rc = ::fsync(Fd);
+    } while (Rc != 0 && errno == EINTR);
+    const int Err = Rc != 0 ? errno : 0;
+    ::close(Fd);
+    if (Rc != 0 && Err != EINVAL && Err != EBADF) {
+        errno = Err;
+        return -1;
+    }
+    return 0;
+}
 long ProcessId() { return static_cast<long>(::getpid()); }
 #endif
 
@@ -51,11 +80,42 @@ int RenameReplacing(const char* From, const char* To) {
 int RemoveFile(const char* Path) { return std::remove(Path); }
 
 TFileSystemCalls& Calls() {
-    static TFileSystemCalls C{SyncFile, RenameReplacing, RemoveFile};
+    static TFileSystemCalls C{SyncFile, RenameReplacing, RemoveFile, SyncFolderEntries};
     return C;
 }
 
 std::string Cause(int Err) { return std::strerror(Err); }
+
+// The folder a path names a file of.
+std::string FolderOf(const std::string& Path) {
+    const fs::path Parent = fs::path(Path).parent_path();
+    return Parent.empty() ? std::string(".") : Parent.string();
+}
+
+// Flushes Folder through the call in effect; Placed, when given, is the
+// file whose new name is at stake, for the message.
+void FlushFolder(const std::string& Folder, const std::string& Placed) {
+    errno = 0;
+    if (FileSystemCalls().SyncFolder(Folder.c_str()) == 0) {
+        return;
+    }
+    const std::string Why = Cause(errno != 0 ? errno : EIO);
+    if (Placed.empty()) {
+        throw EFileError("Cannot flush the folder " + Folder + " to disk: " + Why, EFileError::NotDurable);
+    }
+    throw EFileError("The folder " + Folder + " cannot be flushed to disk after " + Placed + " was put in place (" +
+                         Why + "): a power cut may undo it",
+                     EFileError::NotDurable);
+}
+
+// Renames From to To, replacing To, and flushes the folder after it; the
+// rename failing is an error that starts with Failed.
+void RenameThenFlush(const std::string& From, const std::string& To, const std::string& Failed) {
+    if (FileSystemCalls().Rename(From.c_str(), To.c_str()) != 0) {
+        throw EFileError(Failed + ": " + Cause(errno));
+    }
+    FlushFolder(FolderOf(To), To);
+}
 
 // True when anything is at Path, a dangling link included.
 bool PathTaken(const fs::path& Path) {
@@ -155,11 +215,15 @@ std::string CreateTempFileBeside(const std::string& Target) {
     return Name;
 }
 
+void RenameDurably(const std::string& From, const std::string& To) {
+    RenameThenFlush(From, To, "Cannot rename " + From + " to " + To);
+}
+
+void SyncFolder(const std::string& Folder) { FlushFolder(Folder, {}); }
+
 void MoveIntoPlace(const std::string& Tmp, const std::string& Target, TWriteMode Mode) {
     if (Mode == TWriteMode::Replace) {
-        if (FileSystemCalls().Rename(Tmp.c_str(), Target.c_str()) != 0) {
-            throw EFileError("Cannot replace " + Target + ": " + Cause(errno));
-        }
+        RenameThenFlush(Tmp, Target, "Cannot replace " + Target);
         return;
     }
 #ifdef _WIN32
@@ -171,10 +235,13 @@ void MoveIntoPlace(const std::string& Tmp, const std::string& Target, TWriteMode
         }
         throw EFileError("Cannot create " + Target);
     }
+    FlushFolder(FolderOf(Target), Target);
 #else
     // link() refuses an existing name, where rename() would replace it.
     if (::link(Tmp.c_str(), Target.c_str()) == 0) {
         FileSystemCalls().Remove(Tmp.c_str());
+        // The new name and the temporary one's going, in one flush.
+        FlushFolder(FolderOf(Target), Target);
         return;
     }
     const int Err = errno;
@@ -186,9 +253,7 @@ void MoveIntoPlace(const std::string& Tmp, const std::string& Target, TWriteMode
         if (PathTaken(Target)) {
             RefuseTaken(Target);
         }
-        if (FileSystemCalls().Rename(Tmp.c_str(), Target.c_str()) != 0) {
-            throw EFileError("Cannot create " + Target + ": " + Cause(errno));
-        }
+        RenameThenFlush(Tmp, Target, "Cannot create " + Target);
         return;
     }
     throw EFileError("Cannot create " + Target + ": " + Cause(Err));
@@ -206,6 +271,12 @@ void WriteFileAtomically(const std::string& Path, std::span<const uint8_t> Bytes
             throw EFileError("Cannot write " + Path + ": " + Cause(Err));
         }
         MoveIntoPlace(Tmp, Path, Mode);
+    } catch (const EFileError& E) {
+        // Not durable: the file is in place and the temporary name gone.
+        if (E.Kind() != EFileError::NotDurable) {
+            FileSystemCalls().Remove(Tmp.c_str());
+        }
+        throw;
     } catch (...) {
         FileSystemCalls().Remove(Tmp.c_str());
         throw;

@@ -30,7 +30,9 @@ QStringList DecodeLanguageLines(const QByteArray& Bytes) {
     if (Data.startsWith("\xEF\xBB\xBF")) {
         Data.remove(0, 3);
     }
-    QStringDecoder Utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // One byte order mark is the file's; Qt's decoder would take a second
+    // one away too, which then is text.
+    QStringDecoder Utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString Text = Utf8.decode(Data);
     if (Utf8.hasError()) {
         const std::string Converted = Cp1252ToUtf8(std::string_view(Data.constData(), size_t(Data.size())));
@@ -60,20 +62,33 @@ bool ReadLanguageFile(const QString& Path, TLanguage& Language, QString& Error) 
         Error = F.errorString();
         return false;
     }
-    QStringList Lines = DecodeLanguageLines(Bytes);
-    const QString Name = Lines.isEmpty() ? QString() : Lines.takeFirst();
-    Language = TLanguage(Name, Lines);
+    Language = ParseLanguageFile(Bytes);
     Language.Path = Path;
     return true;
 }
 
-void WriteLanguageFile(const QString& Path, const TLanguage& Language) {
+TLanguage ParseLanguageFile(const QByteArray& Bytes) {
+    QStringList Lines = DecodeLanguageLines(Bytes);
+    const QString Name = Lines.isEmpty() ? QString() : Lines.takeFirst();
+    return TLanguage(Name, Lines);
+}
+
+QByteArray LanguageFileBytes(const TLanguage& Language) {
     QString Text = Language.Name() + QStringLiteral("\r\n");
     for (const QString& T : Language.Texts()) {
         Text += T;
         Text += QStringLiteral("\r\n");
     }
-    const QByteArray Bytes = Text.toUtf8();
+    // A name that starts with U+FEFF gets a byte order mark before it,
+    // which the reader takes away, so that the name is read as it was.
+    if (Text.startsWith(QChar(0xFEFF))) {
+        Text.prepend(QChar(0xFEFF));
+    }
+    return Text.toUtf8();
+}
+
+void WriteLanguageFile(const QString& Path, const TLanguage& Language) {
+    const QByteArray Bytes = LanguageFileBytes(Language);
     WriteFileAtomically(Path.toStdString(), std::string_view(Bytes.constData(), size_t(Bytes.size())),
                         TWriteMode::Replace);
 }

@@ -39,10 +39,14 @@ QStringList DecodeLanguageLines(const QByteArray& Bytes);
 // Reads a language file. False, with the reason in Error, when it cannot be
 // read; an empty file is a language with an empty name and no texts.
 bool ReadLanguageFile(const QString& Path, TLanguage& Language, QString& Error);
+// The language of a language file's bytes (without a path).
+TLanguage ParseLanguageFile(const QByteArray& Bytes);
 
 // Writes the language's name and texts, one per line with CR LF, as UTF-8,
 // through a temporary file renamed into place. Throws EFileError.
 void WriteLanguageFile(const QString& Path, const TLanguage& Language);
+// The bytes WriteLanguageFile writes.
+QByteArray LanguageFileBytes(const TLanguage& Language);
 
 // The full paths of the files matching the pattern's file-name part
 // ("*.llf") in the pattern's folder and, at any depth, its subfolders: each

@@ -190,7 +190,83 @@ mstch::data BalanceRows(const THeatBalance& B) {
     return Rows;
 }
 
+// What filling a layout may take at most: the look-ups of values and
+// entries into section items, and the bytes of rich text. The shipped
+// layout takes some 750 look-ups for an example building (nine
+// constructions, 22 layers), a building of hundreds of rows some ten
+// thousand, and some hundred kilobytes.
+constexpr long MaxLayoutSteps = 500'000;
+constexpr size_t MaxLayoutBytes = 64u << 20;
+
+// Filling a layout went past one of the limits above.
+struct TLayoutTooLarge {};
+
+// The values of a layout as the template sees them, counting every look-up
+// and entry into a section item; partials find nothing.
+class TLayoutContext : public mstch::basic_context<std::string> {
+public:
+    explicit TLayoutContext(const mstch::data& Values) : FInner(&Values) {}
+    void push(const mstch::data* Item) override {
+        Step();
+        FInner.push(Item);
+    }
+    void pop() override { FInner.pop(); }
+    const mstch::data* get(const std::string& Name) const override {
+        Step();
+        return FInner.get(Name);
+    }
+    const mstch::data* get_partial(const std::string&) const override { return nullptr; }
+
+private:
+    void Step() const {
+        if (++FSteps > MaxLayoutSteps) {
+            throw TLayoutTooLarge{};
+        }
+    }
+    mstch::context<std::string> FInner;
+    mutable long FSteps = 0;
+};
+
+// The rich text as the template writes it, up to MaxLayoutBytes.
+class TLayoutOutput {
+public:
+    TLayoutOutput& operator<<(const std::string& Text) {
+        if (Text.size() > MaxLayoutBytes - FText.size()) {
+            throw TLayoutTooLarge{};
+        }
+        FText += Text;
+        return *this;
+    }
+    std::string& Text() { return FText; }
+
+private:
+    std::string FText;
+};
+
 } // namespace
+
+std::string FillReportLayout(const std::string& Layout, const mstch::data& Values, const QString& LayoutPath) {
+    mstch::mustache Template{Layout};
+    if (!Template.is_valid()) {
+        throw EBVException(("Rapportmallen " + LayoutPath + " är inte en giltig mall: ").toStdString() +
+                           Template.error_message());
+    }
+    TLayoutContext Context(Values);
+    TLayoutOutput Out;
+    try {
+        Template.render(Context, Out);
+    } catch (const TLayoutTooLarge&) {
+        throw EBVException(("Rapportmallen " + LayoutPath +
+                            " kunde inte fyllas i: den upprepar sina avsnitt för många gånger"
+                            " (listor i listor?).")
+                               .toStdString());
+    }
+    if (!Template.is_valid()) {
+        throw EBVException(("Rapportmallen " + LayoutPath + " kunde inte fyllas i: ").toStdString() +
+                           Template.error_message());
+    }
+    return std::move(Out.Text());
+}
 
 TReportChoices TBuildingReport::DefaultChoices(TDataModuleBuildingData& Data) {
     TDataset& B = Data.TableBuildings();
@@ -394,11 +470,6 @@ std::unique_ptr<QTextDocument> TBuildingReport::Build(const QString& LayoutPath,
                                .toStdString());
     }
     const std::string Layout = QString::fromUtf8(In.readAll()).toStdString();
-    mstch::mustache Template{Layout};
-    if (!Template.is_valid()) {
-        throw EBVException(("Rapportmallen " + LayoutPath + " är inte en giltig mall: ").toStdString() +
-                           Template.error_message());
-    }
     mstch::data D;
     for (const auto& [Name, Value] : FParams.All()) {
         D.set(Name.toStdString(), Value.toStdString());
@@ -442,11 +513,7 @@ std::unique_ptr<QTextDocument> TBuildingReport::Build(const QString& LayoutPath,
         BalanceSection.push_back(Item);
     }
     D.set("BVBalance", BalanceSection);
-    const std::string Html = Template.render(D);
-    if (!Template.is_valid()) {
-        throw EBVException(("Rapportmallen " + LayoutPath + " kunde inte fyllas i: ").toStdString() +
-                           Template.error_message());
-    }
+    const std::string Html = FillReportLayout(Layout, D, LayoutPath);
 
     auto Doc = std::make_unique<QTextDocument>();
     Doc->setDocumentMargin(0);

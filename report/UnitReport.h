@@ -6,10 +6,13 @@
 
 #include "report/ReportParameters.h"
 
+#include <kainjow/mustache.hpp>
+
 #include <QDateTime>
 #include <QString>
 
 #include <memory>
+#include <string>
 
 class QPagedPaintDevice;
 class QTextDocument;
@@ -36,6 +39,15 @@ QString ReportNumber(double Value, int Decimals);
 // device cannot be painted on.
 int PaintReportPages(QTextDocument& Doc, QPagedPaintDevice& Device, const QString& Left, const QString& Centre,
                      const QString& Right, const QString& PageFormat);
+
+// The layout's text filled with Values: the rich text of the report. A
+// layout fills in values, never templates: a partial ({{> name}}) stays
+// empty, so that no text of the building is read as a layout. A layout
+// that is not a valid template, or that repeats its sections so often
+// (sections of lists within each other) that filling it would take the
+// program's memory or time, raises EBVException naming LayoutPath.
+std::string FillReportLayout(const std::string& Layout, const kainjow::mustache::data& Values,
+                             const QString& LayoutPath);
 
 class TBuildingReport {
 public:

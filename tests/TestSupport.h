@@ -134,4 +134,73 @@ private:
     TScopedFileSystemCalls FCalls;
 };
 
+// While it lives, every flush of a folder goes through here and is kept,
+// with the folder's names and the text of the watched file at that moment:
+// what a power cut right after the flush would leave. With Fail, each
+// flush fails with EIO, as on a failing disk.
+class TFolderSyncs {
+public:
+    struct TSync {
+        std::string Folder;
+        std::vector<std::string> Entries; // the folder's names, sorted
+        std::string Watched;              // the watched file's text ("" when absent)
+    };
+
+    explicit TFolderSyncs(bool Fail = false) : FFail(Fail), FSaved(Current()), FCalls(Recording()) { Current() = this; }
+    ~TFolderSyncs() { Current() = FSaved; }
+    TFolderSyncs(const TFolderSyncs&) = delete;
+    TFolderSyncs& operator=(const TFolderSyncs&) = delete;
+
+    // The file whose text each flush keeps.
+    void Watch(const fs::path& File) { FWatched = File; }
+    const std::vector<TSync>& Syncs() const { return FSyncs; }
+    // The folders flushed, in order.
+    std::vector<std::string> Folders() const {
+        std::vector<std::string> F;
+        for (const TSync& S : FSyncs) {
+            F.push_back(S.Folder);
+        }
+        return F;
+    }
+
+private:
+    static TFolderSyncs*& Current() {
+        static TFolderSyncs* C = nullptr;
+        return C;
+    }
+    static TFileSystemCalls Recording() {
+        TFileSystemCalls C = FileSystemCalls();
+        C.SyncFolder = [](const char* Folder) {
+            TFolderSyncs* Me = Current();
+            TSync S{Folder, {}, {}};
+            std::error_code Ec;
+            if (fs::is_directory(Folder, Ec)) {
+                S.Entries = FolderEntries(Folder);
+            }
+            if (!Me->FWatched.empty() && fs::exists(Me->FWatched, Ec)) {
+                S.Watched = ReadFile(Me->FWatched);
+            }
+            Me->FSyncs.push_back(std::move(S));
+            if (Me->FFail) {
+                errno = EIO;
+                return -1;
+            }
+            return 0;
+        };
+        return C;
+    }
+
+    bool FFail;
+    TFolderSyncs* FSaved;
+    TScopedFileSystemCalls FCalls;
+    fs::path FWatched;
+    std::vector<TSync> FSyncs;
+};
+
+// The same folder as A and B name, however written ("/x/y/" and "/x/y").
+inline bool SameFolder(const fs::path& A, const fs::path& B) {
+    std::error_code Ec;
+    return fs::equivalent(A, B, Ec);
+}
+
 } // namespace bvtest

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -228,6 +229,36 @@ TEST(BVDBConnect, AScriptThatCanBeNeitherRemovedNorRenamedIsNotRunAgain) {
     TDataModuleBVDBConnect Next;
     EXPECT_EQ(Info(Next), "Skåne++");
     EXPECT_FALSE(fs::exists(Data.File("RunAndRemove.sql")));
+}
+
+// What the database file alone (without its write-ahead log) holds in
+// PreDefClimate.INFO when the script is taken away: what a power cut at
+// that moment could leave.
+std::string GInfoWhenRemoved;
+
+int RemoveAfterReadingTheDatabaseFile(const char* Path) {
+    if (fs::path(Path).filename() == "RunAndRemove.sql") {
+        const fs::path Db = fs::path(GetDataFolder()) / "bvdb.s3db";
+        const fs::path Copy = Db.parent_path().parent_path() / "file alone.s3db";
+        fs::copy_file(Db, Copy, fs::copy_options::overwrite_existing);
+        TStatement St = TDatabase::Open(Copy.string())->Prepare("SELECT INFO FROM PreDefClimate");
+        GInfoWhenRemoved = St.Step() ? std::get<std::string>(St.Column(0)) : "";
+    }
+    return std::remove(Path);
+}
+
+TEST(BVDBConnect, TheScriptGoesOnlyOnceTheMigrationIsInTheDatabaseFile) {
+    TempDataFolder Data;
+    CreateDatabaseWithOneProfile(Data.File("bvdb.s3db"));
+    WriteFile(Data.File("RunAndRemove.sql"), AddAPlus);
+    TFileSystemCalls Reading = FileSystemCalls();
+    Reading.Remove = RemoveAfterReadingTheDatabaseFile;
+    TScopedFileSystemCalls Calls(Reading);
+    GInfoWhenRemoved.clear();
+    TDataModuleBVDBConnect Module;
+    EXPECT_EQ(Module.MigrationError(), "");
+    EXPECT_FALSE(fs::exists(Data.File("RunAndRemove.sql")));
+    EXPECT_EQ(GInfoWhenRemoved, "Skåne+");
 }
 
 TEST(BVDBConnect, AFailingMigrationScriptChangesNothingAndStays) {

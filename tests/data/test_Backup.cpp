@@ -451,3 +451,70 @@ TEST(Restore, ARefusedRestoreLeavesEverythingAsItWas) {
         EXPECT_EQ(FolderEntries(Dir.Path()), Before);
     }
 }
+
+// The flush of the folder fails after a restore's first step, or only
+// after its last: when a file moved aside cannot be flushed, all goes back
+// as it was; when only the restored copy's name cannot be, the copy stays
+// in place, the error says where the previous file is, and its log stays
+// beside it, not beside the copy, to which it would be applied.
+bool GFailOnlyOnceInPlace = false;
+
+int FlushFailing(const char* Folder) {
+    bool InPlace = false;
+    bool Aside = false;
+    for (const std::string& Name : FolderEntries(Folder)) {
+        InPlace = InPlace || Name == "bvdb.s3db";
+        Aside = Aside || Name.rfind("bvdb.s3db.", 0) == 0;
+    }
+    if (GFailOnlyOnceInPlace && !(InPlace && Aside)) {
+        return 0;
+    }
+    errno = EIO;
+    return -1;
+}
+
+TEST(Restore, AFolderThatCannotBeFlushedLeavesOneWholeStateAndSaysWhich) {
+    for (const bool OnlyInPlace : {false, true}) {
+        SCOPED_TRACE(OnlyInPlace ? "the copy's name cannot be flushed" : "the first move cannot be flushed");
+        TTempFolder Dir;
+        const std::string Db = Dir.File("bvdb.s3db");
+        MakeDatabase(Db, {"Mitt hus"});
+        const std::string Backup = Dir.File("backup.s3db");
+        MakeDatabase(Backup, {"Kopia"});
+        WriteFile(Db + "-wal", "the log of the database");
+        const std::string Bytes = ReadFile(Db);
+        TFileSystemCalls Calls = FileSystemCalls();
+        Calls.SyncFolder = FlushFailing;
+        GFailOnlyOnceInPlace = OnlyInPlace;
+        std::string Error;
+        try {
+            TScopedFileSystemCalls Failing(Calls);
+            RestoreDatabase(Backup, Db, T0);
+            ADD_FAILURE() << "restored";
+        } catch (const EBackupError& E) {
+            EXPECT_EQ(E.Kind(), EBackupError::FileProblem) << E.what();
+            Error = E.what();
+        }
+        EXPECT_NE(Error.find("folder " + Dir.Path().string()), std::string::npos) << Error;
+        std::string Aside; // the name the database went aside under
+        for (const std::string& Name : FolderEntries(Dir.Path())) {
+            const auto EndsWith = [&](const std::string& End) {
+                return Name.size() > End.size() && Name.compare(Name.size() - End.size(), End.size(), End) == 0;
+            };
+            if (Name.rfind("bvdb.s3db.", 0) == 0 && !EndsWith("-wal") && !EndsWith("-shm")) {
+                Aside = Dir.File(Name);
+            }
+        }
+        if (!OnlyInPlace) {
+            EXPECT_TRUE(ReadFile(Db) == Bytes);
+            EXPECT_EQ(ReadFile(Db + "-wal"), "the log of the database");
+            EXPECT_EQ(Aside, "");
+        } else {
+            EXPECT_NE(Error.find("kept as " + Aside), std::string::npos) << Error;
+            EXPECT_TRUE(ReadFile(Aside) == Bytes);
+            EXPECT_EQ(ReadFile(Aside + "-wal"), "the log of the database");
+            EXPECT_FALSE(fs::exists(Db + "-wal"));
+            EXPECT_EQ(BuildingIDs(Db), std::vector<std::string>{"Kopia"});
+        }
+    }
+}

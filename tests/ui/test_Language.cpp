@@ -5,6 +5,7 @@
 
 #include "data/UnitBVDir.h"
 #include "i18n/UnitTranslate.h"
+#include "tests/TestSupport.h"
 #include "ui/UnitMain.h"
 #include "ui/BalanceView.h"
 #include "ui/UnitCompare.h"
@@ -218,7 +219,7 @@ private slots:
         QCOMPARE(View->Chart()->toolTip(), QStringLiteral("Heat balance by building part"));
         QCOMPARE(Compare->windowTitle(), QStringLiteral("Compare buildings"));
         QCOMPARE(G.FindIn<QLabel>(Compare, "LabelBuilding2")->text(), QStringLiteral("Building &2"));
-        QCOMPARE(Compare->ListText(TFormCompare::txFigures + cfMeanU), QStringLiteral("Um, excluding thermal bridges"));
+        QCOMPARE(Compare->ListText(int(TFormCompare::txFigures) + int(cfMeanU)), QStringLiteral("Um, excluding thermal bridges"));
 
         // A file of the first 960 texts, as every language file was before.
         const TLanguage English = ReadDist("English.llf");
@@ -336,7 +337,14 @@ private slots:
         QTest::newRow("lone LF, no end") << QByteArray("En\na|b\n\nc") << QStringLiteral("En")
                                          << QStringList{QStringLiteral("a|b"), QString(), QStringLiteral("c")};
         QTest::newRow("empty name") << QByteArray("\r\nx\r\n") << QString() << QStringList{QStringLiteral("x")};
+        // Found by fuzzing: marks after the file's mark are text, and the
+        // language written back reads as it was.
+        QFile Marks(QStringLiteral(BV_TEST_DATA_DIR "/language/three_marks.llf"));
+        QVERIFY(Marks.open(QIODevice::ReadOnly));
+        QTest::newRow("marks after the mark") << Marks.readAll() << QStringLiteral("\uFEFF\uFEFF") << QStringList{};
     }
+    // The texts of a file, and the same again when the language read is
+    // written and read back.
     void Decoding() {
         QFETCH(QByteArray, Bytes);
         QFETCH(QString, Name);
@@ -344,6 +352,9 @@ private slots:
         QStringList Lines = bvi18n::DecodeLanguageLines(Bytes);
         QCOMPARE(Lines.takeFirst(), Name);
         QCOMPARE(Lines, Texts);
+        const TLanguage Back = bvi18n::ParseLanguageFile(bvi18n::LanguageFileBytes(bvi18n::ParseLanguageFile(Bytes)));
+        QCOMPARE(Back.Name(), Name);
+        QCOMPARE(Back.Texts(), Texts);
     }
 
     // The start-up scan: every file of the folder and its subfolders, an
@@ -400,6 +411,38 @@ private slots:
         G.FindIn<QPushButton>(&L, "IBEAntialiasButtonCancel")->click();
         QVERIFY(!L.isVisible());
         QCOMPARE(G.Main().Action("NewCalc")->statusTip(), QStringLiteral("X1"));
+    }
+
+    // The remembered language is flushed with its folder once it has its
+    // name; a folder that cannot be flushed is a warning naming it, and the
+    // language is used all the same.
+    void TheRememberedLanguageIsFlushedWithItsFolder() {
+        TGuiApp G([](TDatabase&) {
+            QFile Sv(DistLanguage("Svenska.llf"));
+            Sv.open(QIODevice::ReadOnly);
+            WriteBytes(std::filesystem::path(GetDataFolder()) / "Language" / "Svenska.llf", Sv.readAll());
+        });
+        TFormLanguage& L = Dialog(G);
+        for (const bool Fail : {false, true}) {
+            TMessageBox::ClearShown();
+            TFolderSyncs Syncs(Fail);
+            Syncs.Watch(L.RememberedPath().toStdString());
+            L.show();
+            G.FindIn<QListWidget>(&L, "ListBoxLanguages")->setCurrentRow(0);
+            G.FindIn<QPushButton>(&L, "IBEAntialiasButtonOpen")->click();
+            QCOMPARE(L.Current().Name(), QStringLiteral("Svenska"));
+            QCOMPARE(Syncs.Syncs().size(), size_t(1));
+            const TFolderSyncs::TSync& S = Syncs.Syncs().front();
+            QVERIFY(SameFolder(S.Folder, GetDataFolder()));
+            QVERIFY(QByteArray::fromStdString(S.Watched).startsWith("Svenska\r\n"));
+            if (Fail) {
+                QCOMPARE(TMessageBox::Shown().size(), 1);
+                QVERIFY2(TMessageBox::Shown().front().contains(QString::fromStdString("folder " + S.Folder)),
+                         qPrintable(TMessageBox::Shown().front()));
+            } else {
+                QVERIFY(TMessageBox::Shown().isEmpty());
+            }
+        }
     }
 
     // A remembered language that cannot be read: one message, built-in texts.

@@ -6,6 +6,7 @@
 
 #include "cli/CmdReport.h"
 #include "report/UnitReport.h"
+#include "tests/TestSupport.h"
 #include "ui/bind/DBControls.h"
 
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QToolButton>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -195,10 +197,31 @@ private slots:
         QCOMPARE(Report.Build(Layout, kWhen)->toPlainText(), QStringLiteral("[]|Default"));
     }
 
+    // A layout fills in values, never templates: a partial stays empty, so
+    // that a building's text that looks like a template shows as typed and
+    // is never read as a layout (which could then call itself without end).
+    void TheBuildingsTextIsNeverReadAsALayout() {
+        TReportDb R;
+        const QString Layout = QString::fromStdString((R.Folder.Root / "layout.html").string());
+        QFile F(Layout);
+        QVERIFY(F.open(QIODevice::WriteOnly));
+        F.write("<p>{{#BVBuildings}}[{{> INFO}}|{{INFO}}|{{> ID}}]{{/BVBuildings}}</p>");
+        F.close();
+        R.Db->Exec("UPDATE Buildings SET INFO = '{{> INFO}}'");
+        R.Data->RefreshAllData();
+        TBuildingReport Report(*R.Data, R.Params);
+        QCOMPARE(Report.Build(Layout, kWhen)->toPlainText(), QStringLiteral("[|{{> INFO}}|]"));
+    }
+
     void ALayoutThatCannotBeUsedIsNamed_data() {
         QTest::addColumn<QByteArray>("Content"); // empty: no file
         QTest::newRow("missing") << QByteArray();
         QTest::newRow("unclosed section") << QByteArray("{{#BVMonths}}");
+        // Twelve months within twelve months, twenty deep: without a limit
+        // it would fill the memory for ever.
+        QFile Nested(QStringLiteral(BV_TEST_DATA_DIR "/report/nested_sections.html"));
+        QVERIFY(Nested.open(QIODevice::ReadOnly));
+        QTest::newRow("sections within sections") << Nested.readAll();
     }
     void ALayoutThatCannotBeUsedIsNamed() {
         QFETCH(QByteArray, Content);
@@ -262,6 +285,30 @@ private slots:
                                     Layout + "' > /dev/null 2>&1";
         QCOMPARE(std::system(Command.c_str()), 0);
         QVERIFY(QFile::exists(QString::fromStdString(Own)));
+    }
+
+    // The PDF is flushed with its folder once it has its name; a folder
+    // that cannot be flushed fails the command, naming it.
+    void ThePdfIsFlushedWithItsFolder() {
+        TReportDb R({}, true);
+        const std::string Pdf = (R.Folder.Root / "villa.pdf").string();
+        for (const bool Fail : {false, true}) {
+            TFolderSyncs Syncs(Fail);
+            Syncs.Watch(Pdf);
+            std::ostringstream Out, Err;
+            const int Code = cli::Main({"--db", R.Folder.Database(), "report", "Exempel Villa Stockholm 2000-tal",
+                                        "--pdf", Pdf, "--layout", kLayout.toStdString()},
+                                       Out, Err);
+            QCOMPARE(Code, Fail ? 3 : 0);
+            QCOMPARE(Syncs.Syncs().size(), size_t(1));
+            const TFolderSyncs::TSync& S = Syncs.Syncs().front();
+            QVERIFY(SameFolder(S.Folder, R.Folder.Root));
+            QCOMPARE(QByteArray::fromStdString(S.Watched.substr(0, 5)), QByteArray("%PDF-"));
+            if (Fail) {
+                QVERIFY2(Err.str().find("folder " + S.Folder) != std::string::npos, Err.str().c_str());
+                QVERIFY2(Err.str().find(std::strerror(EIO)) != std::string::npos, Err.str().c_str());
+            }
+        }
     }
 
     void PrintingAnUncalculatedBuildingSaysSo() {
