@@ -1,6 +1,6 @@
 // report ID --pdf FILE [--layout FILE]: the building report written as a PDF
-// file without a display (Qt's offscreen platform). The only command of the
-// tool that needs Qt; it lives in its own library beside the others.
+// file without a display (Qt's offscreen platform). The command of the
+// report executable; braskvalla-cli hands it over (CmdReportProcess.cpp).
 #include "cli/CliCommand.h"
 #include "cli/CliDatabase.h"
 #include "cli/CmdReport.h"
@@ -102,6 +102,6 @@ int RunReport(const Options& Opts, const std::vector<std::string>& Args) {
 
 } // namespace
 
-const Command ReportCommand = {"report", "ID --pdf FILE [--layout FILE]   the building report as PDF", RunReport};
+const Command ReportCommand = {"report", kReportSynopsis, RunReport};
 
 } // namespace cli

@@ -1,14 +1,12 @@
+// braskvalla-cli: every command in this process, but the report, which the
+// report executable renders (it needs Qt; this program loads none).
 #include "cli/CliCommand.h"
-#ifdef BV_WITH_REPORT
 #include "cli/CmdReport.h"
-#endif
 
 #include <iostream>
 
 int main(int argc, char** argv) {
-#ifdef BV_WITH_REPORT
-    cli::RegisterCommand(cli::ReportCommand);
-#endif
+    cli::RegisterCommand(cli::ReportProcessCommand);
     std::vector<std::string> Args(argv + 1, argv + argc);
     return cli::Main(Args, std::cout, std::cerr);
 }
