@@ -1,7 +1,7 @@
 // init-db and install-data: a new database, and a data folder filled with
 // what the application needs to start.
 #include "cli/CliCommand.h"
-#include "cli/InstallData.h"
+#include "data/InstallData.h"
 
 #include "data/UnitBVDir.h"
 #include "data/UnitInitDB.h"
@@ -55,10 +55,10 @@ int RunInstallData(const Options& Opts, const std::vector<std::string>& Args) {
         throw EUsage("install-data: the data folder name is empty");
     }
     try {
-        InstallData(Dir, [&](const std::string& Line) { *Opts.Out << Line << '\n'; });
-    } catch (const EInstall& E) {
+        bvdata::InstallData(Dir, [&](const std::string& Line) { *Opts.Out << Line << '\n'; });
+    } catch (const bvdata::EInstall& E) {
         *Opts.Err << "braskvalla-cli: " << E.what() << '\n';
-        return E.Code();
+        return E.Kind() == bvdata::EInstall::DatabaseError ? ExitDatabase : ExitFile;
     }
     return ExitOk;
 }

@@ -1,6 +1,6 @@
 #include "ui/DatabaseStart.h"
 
-#include "cli/InstallData.h"
+#include "data/InstallData.h"
 #include "data/UnitBVDBConnect.h"
 #include "data/UnitBVDir.h"
 #include "db/Database.h"
@@ -53,8 +53,8 @@ bool OfferFirstStart(QString& Error) {
         return true;
     }
     try {
-        cli::InstallData(Folder, [](const std::string&) {});
-    } catch (const cli::EInstall& E) {
+        bvdata::InstallData(Folder, [](const std::string&) {});
+    } catch (const bvdata::EInstall& E) {
         Error = QStringLiteral("Braskvalla kunde inte skapa datamappen %1:\n%2").arg(Native(Folder), QString::fromUtf8(E.what()));
         return false;
     }

@@ -5,7 +5,7 @@
 // every page resolves.
 #include "GuiTestSupport.h"
 
-#include "cli/DistFiles.h"
+#include "data/DistFiles.h"
 #include "ui/UnitOuterWallEdit.h"
 #include "ui/help/HelpContexts.h"
 #include "ui/help/UnitHelp.h"
@@ -401,7 +401,7 @@ private slots:
             QCOMPARE(ReadText(kDistHelp / "img" / Name), ReadText(fs::path(BV_DRAWINGS_DIR) / Name));
         }
         std::map<std::string, std::string> Shipped;
-        for (const cli::TDistFile& F : cli::ShippedDistFiles()) {
+        for (const bvdata::TDistFile& F : bvdata::ShippedDistFiles()) {
             Shipped[F.Path] = F.Content;
         }
         for (const auto& E : fs::recursive_directory_iterator(kDistHelp)) {

@@ -1,12 +1,12 @@
 // The files the installation puts into the data folder besides the
-// database (the report layout, the user guide), built into the tool from
-// dist/.
+// database (the report layout, the user guide), built into the program
+// from dist/.
 #pragma once
 
 #include <string>
 #include <vector>
 
-namespace cli {
+namespace bvdata {
 
 struct TDistFile {
     std::string Path;    // relative to the data folder, '/' separated
@@ -15,4 +15,4 @@ struct TDistFile {
 
 const std::vector<TDistFile>& ShippedDistFiles();
 
-} // namespace cli
+} // namespace bvdata

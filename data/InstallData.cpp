@@ -1,7 +1,6 @@
-#include "cli/InstallData.h"
+#include "data/InstallData.h"
 
-#include "cli/CliCommand.h"
-#include "cli/DistFiles.h"
+#include "data/DistFiles.h"
 
 #include "data/UnitInitDB.h"
 #include "db/FileIO.h"
@@ -11,12 +10,12 @@
 
 namespace fs = std::filesystem;
 
-namespace cli {
+namespace bvdata {
 
 namespace {
 
-int ExitCodeOf(const ECreateDatabase& E) {
-    return E.Kind() == ECreateDatabase::SqlError ? ExitDatabase : ExitFile;
+EInstall::TKind KindOf(const ECreateDatabase& E) {
+    return E.Kind() == ECreateDatabase::SqlError ? EInstall::DatabaseError : EInstall::FileError;
 }
 
 bool Exists(const fs::path& P) {
@@ -31,7 +30,7 @@ void WriteNewFile(const fs::path& Target, const std::string& Text) {
     try {
         WriteFileAtomically(Target.string(), Text, TWriteMode::CreateNew);
     } catch (const EFileError& E) {
-        throw EInstall(ExitFile, E.what());
+        throw EInstall(EInstall::FileError, E.what());
     }
 }
 
@@ -58,7 +57,7 @@ std::string InstallDatabase(const fs::path& Folder) {
     try {
         CreateDatabase(Db.string());
     } catch (const ECreateDatabase& E) {
-        throw EInstall(ExitCodeOf(E), E.what());
+        throw EInstall(KindOf(E), E.what());
     }
     return "Created the database " + Db.string();
 }
@@ -88,7 +87,7 @@ std::string InstallDistFiles(const fs::path& Folder) {
         std::error_code Ec;
         fs::create_directories(Target.parent_path(), Ec);
         if (Ec) {
-            throw EInstall(ExitFile, "Cannot create the folder " + Target.parent_path().string() + ": " + Ec.message());
+            throw EInstall(EInstall::FileError, "Cannot create the folder " + Target.parent_path().string() + ": " + Ec.message());
         }
         WriteNewFile(Target, F.Content);
         Lines += "Created " + Target.string();
@@ -108,16 +107,16 @@ void InstallData(const std::string& Dir, const std::function<void(const std::str
     std::error_code Ec;
     const fs::path Folder = fs::absolute(fs::path(Dir), Ec);
     if (Ec) {
-        throw EInstall(ExitFile, "Cannot resolve the folder " + Dir + ": " + Ec.message());
+        throw EInstall(EInstall::FileError, "Cannot resolve the folder " + Dir + ": " + Ec.message());
     }
     if (Exists(Folder)) {
         if (!fs::is_directory(Folder, Ec)) {
-            throw EInstall(ExitFile, Folder.string() + " exists and is not a folder");
+            throw EInstall(EInstall::FileError, Folder.string() + " exists and is not a folder");
         }
     } else {
         fs::create_directories(Folder, Ec);
         if (Ec) {
-            throw EInstall(ExitFile, "Cannot create the data folder " + Folder.string() + ": " + Ec.message());
+            throw EInstall(EInstall::FileError, "Cannot create the data folder " + Folder.string() + ": " + Ec.message());
         }
         Report("Created the data folder " + Folder.string());
     }
@@ -126,4 +125,4 @@ void InstallData(const std::string& Dir, const std::function<void(const std::str
     }
 }
 
-} // namespace cli
+} // namespace bvdata

@@ -8,17 +8,18 @@
 #include <stdexcept>
 #include <string>
 
-namespace cli {
+namespace bvdata {
 
-// A failure of the installation, with the exit code braskvalla-cli ends
-// with (ExitFile or ExitDatabase).
+// A failure of the installation: of a file or folder, or of the database
+// (its SQL).
 class EInstall : public std::runtime_error {
 public:
-    EInstall(int Code, const std::string& Msg) : std::runtime_error(Msg), FCode(Code) {}
-    int Code() const { return FCode; }
+    enum TKind { FileError, DatabaseError };
+    EInstall(TKind Kind, const std::string& Msg) : std::runtime_error(Msg), FKind(Kind) {}
+    TKind Kind() const { return FKind; }
 
 private:
-    int FCode;
+    TKind FKind;
 };
 
 // Creates the folder Dir if it is absent and adds what is missing in it,
@@ -27,4 +28,4 @@ private:
 // EInstall; what was made before the failure stays.
 void InstallData(const std::string& Dir, const std::function<void(const std::string&)>& Report);
 
-} // namespace cli
+} // namespace bvdata
