@@ -754,6 +754,18 @@ std::string TDataModuleBuildingData::UniqueName(const std::string& Base, TDatase
     }
 }
 
+std::vector<std::string> TDataModuleBuildingData::BuildingIDs() const {
+    std::vector<std::string> IDs;
+    TStatement St = FDb.Prepare("SELECT ID FROM Buildings ORDER BY ID");
+    while (St.Step()) {
+        const TValue V = St.Column(0);
+        if (const auto* S = std::get_if<std::string>(&V)) {
+            IDs.push_back(*S);
+        }
+    }
+    return IDs;
+}
+
 std::unique_ptr<TBuilding> TDataModuleBuildingData::CreateBuildingObject(const std::string& ID) {
     auto B = std::make_unique<TBuilding>();
     B->SetBuildingsTable(FTableBuildings.get());

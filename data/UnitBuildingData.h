@@ -118,6 +118,9 @@ public:
     TQuery& QueryAllLayersSorted() { return *FQueryAllLayersSorted; }
     // A general query whose text each use sets.
     TQuery& ZQueryBV() { return *FQueryBV; }
+    // The names of every building in the database, in ID order (the lists
+    // of the file handler and the comparison window).
+    [[nodiscard]] std::vector<std::string> BuildingIDs() const;
     // The construction view and layer view of a kind 0..6.
     TDataset& ComponentView(int Kind);
     TDataset& LayerView(int Kind);

@@ -56,6 +56,10 @@ void StoreMaterialColumns(TDataset& Table, const TMaterial& M) {
     }
 }
 
+std::unique_ptr<TQuery> MaterialArchiveQuery(TDatabase& Db) {
+    return std::make_unique<TQuery>(Db, "SELECT * FROM LayersPreDef");
+}
+
 void ExportMaterialRows(TDataset& Table, const std::vector<int>& RecNos, const std::string& Path) {
     if (RecNos.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
         throw EExchangeError("Too many materials for one file");

@@ -6,6 +6,7 @@
 #include "db/Dataset.h"
 #include "materials/UnitMaterialObj.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ void StoreMaterialColumns(TDataset& Table, const TMaterial& M); // into the row 
 // existing file is replaced. Raises EExchangeError for a row that is not
 // there, EStreamError, EFileError or EDatabaseError.
 void ExportMaterialRows(TDataset& Table, const std::vector<int>& RecNos, const std::string& Path);
+
+// A view of every material of the archive (not yet open), the rows
+// ExportMaterialRows takes.
+[[nodiscard]] std::unique_ptr<TQuery> MaterialArchiveQuery(TDatabase& Db);
 
 // The same for materials named by ID, with exact letter case. A material
 // named twice is written once; a name that no material has raises

@@ -278,14 +278,8 @@ QString TFormCompare::CurrentBuildingID() const {
 
 void TFormCompare::FillChoices() {
     QStringList IDs;
-    {
-        TStatement St = FData.Database().Prepare("SELECT ID FROM Buildings ORDER BY ID");
-        while (St.Step()) {
-            const TValue V = St.Column(0);
-            if (const auto* S = std::get_if<std::string>(&V)) {
-                IDs << QString::fromStdString(*S);
-            }
-        }
+    for (const std::string& ID : FData.BuildingIDs()) {
+        IDs << QString::fromStdString(ID);
     }
     FFilling = true;
     for (int I = 0; I < kMaxBuildings; ++I) {

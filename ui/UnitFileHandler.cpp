@@ -102,18 +102,12 @@ void TFormFileHandler::showEvent(QShowEvent* Event) {
 void TFormFileHandler::FillList() {
     FList->blockSignals(true);
     FList->clear();
-    TQuery& Q = FData.ZQueryBV();
-    Q.SetSQL("SELECT ID FROM Buildings ORDER BY ID");
-    Q.Open();
-    for (int R = 1; R <= Q.RecordCount(); ++R) {
-        const TValue& V = Q.RowValue(R, 0);
-        const QString Name = std::holds_alternative<std::string>(V) ? QString::fromStdString(std::get<std::string>(V))
-                                                                     : QString();
+    for (const std::string& ID : FData.BuildingIDs()) {
+        const QString Name = QString::fromStdString(ID);
         if (Name != FCurrentName) {
             FList->addItem(Name);
         }
     }
-    Q.Close();
     FList->blockSignals(false);
 }
 

@@ -9,7 +9,7 @@ TFormExportMaterial::TFormExportMaterial(TDatabase& Db, QWidget* Parent)
                        QStringLiteral("Valda material"), QStringLiteral("New material export"),
                        QStringLiteral("Braskvalla Material File (*.bmf)"), QStringLiteral("bmf")},
                       Parent),
-      FQuery(std::make_unique<TQuery>(Db, "SELECT * FROM LayersPreDef")) {
+      FQuery(MaterialArchiveQuery(Db)) {
     setObjectName(QStringLiteral("FormExportMaterial"));
     setProperty(bvhelp::kContextProperty, bvhelp::MaterialExport);
 }
