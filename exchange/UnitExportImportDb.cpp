@@ -2,6 +2,7 @@
 // back: which column each property carries.
 #include "exchange/UnitExportData.h"
 #include "exchange/UnitExportImport.h"
+#include "model/UnitConstructionObjects.h"
 
 #include <span>
 
@@ -308,6 +309,16 @@ void TExpBuilding2::StoreToDatabase(TDataModuleExportBuilding& M) {
         throw EExchangeError("The building has no ID and cannot be stored");
     // Every member belongs to this building, whatever name its record gave.
     RenameBuilding(PID);
+    // The foundation kind as the catalogue spells it, whatever letter case
+    // the file gave it; a kind the program does not know would calculate as
+    // some other kind and show no foundation page.
+    if (!Ground.PBuilding.empty() && !Ground.PTypeString.empty()) {
+        const int Kind = GroundTypeFromKey(Ground.PTypeString);
+        if (Kind < 0)
+            throw EExchangeError("The building " + PID + " has the foundation kind \"" + Ground.PTypeString +
+                                 "\", which this program does not know, and cannot be stored");
+        Ground.PTypeString = GroundTypeKey(Kind);
+    }
     // The member views need not re-read after every row appended: they do
     // once, at the end.
     M.TableBuildings.DisableControls();

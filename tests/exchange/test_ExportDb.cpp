@@ -214,6 +214,38 @@ TEST_F(ExportDb, AFailedStoreLeavesNothingAndTheModuleUsable) {
     EXPECT_EQ(Back.Layers.size(), 3u);
 }
 
+// The foundation kind is stored as the catalogue spells it, whatever its
+// letter case in the file; a kind no one knows stores nothing of the
+// building and names the kind.
+TEST_F(ExportDb, TheFoundationKindIsStoredAsTheCatalogueSpellsIt) {
+    TDataModuleExportBuilding M(*A);
+    const struct {
+        const char* InFile;
+        const char* Stored;
+    } Cases[] = {{"heatedcellar", "HeatedCellar"}, {"SLAB", "Slab"}, {"Slab", "Slab"}};
+    int N = 0;
+    for (const auto& C : Cases) {
+        TExpBuilding2 B = SampleVilla();
+        const std::string Name = "Hus " + std::to_string(++N);
+        B.RenameBuilding(Name);
+        B.Ground.PTypeString = C.InFile;
+        B.StoreToDatabase(M);
+        EXPECT_EQ(One(*A, "SELECT TYPE FROM Grounds WHERE BUILDING = '" + Name + "'"), TValue(std::string(C.Stored)))
+            << C.InFile;
+    }
+    const size_t Before = TotalRows(*A);
+    TExpBuilding2 Unknown = SampleVilla();
+    Unknown.RenameBuilding("Igloo");
+    Unknown.Ground.PTypeString = "Igloo";
+    try {
+        Unknown.StoreToDatabase(M);
+        ADD_FAILURE() << "an unknown foundation kind was stored";
+    } catch (const EExchangeError& E) {
+        EXPECT_NE(std::string(E.what()).find("\"Igloo\""), std::string::npos) << E.what();
+    }
+    EXPECT_EQ(TotalRows(*A), Before);
+}
+
 TEST_F(ExportDb, MembersAreStoredUnderTheBuildingsOwnName) {
     TDataModuleExportBuilding M(*A);
     TExpBuilding2 V = SampleVilla();
