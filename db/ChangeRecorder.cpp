@@ -237,6 +237,19 @@ int TChangeRecorder::TableIndex(const std::string& Name) const {
     return -1;
 }
 
+void TChangeRecorder::SetScope(const std::vector<std::string>& KeyColumns, const std::string& Key) {
+    FKey = Key;
+    FKeyColumn.assign(FTables.size(), -1);
+    for (size_t T = 0; T < FTables.size() && T < KeyColumns.size(); ++T) {
+        const std::vector<std::string>& Cols = FInfo[T].Columns;
+        for (size_t C = 0; C < Cols.size(); ++C) {
+            if (SameText(Cols[C], KeyColumns[T])) {
+                FKeyColumn[T] = static_cast<int>(C);
+            }
+        }
+    }
+}
+
 void TChangeRecorder::Begin() {
     FBefore.clear();
     FRecording = true;
@@ -256,6 +269,23 @@ void TChangeRecorder::OnChange(int Op, const char* DbName, const char* Table, in
         return;
     }
     const auto T = static_cast<uint16_t>(Index);
+    if (!FKey.empty() && static_cast<size_t>(T) < FKeyColumn.size() && FKeyColumn[T] >= 0) {
+        // A row of another building is none of this recording's business.
+        const auto Belongs = [&](bool Old) {
+            sqlite3_value* V = nullptr;
+            const int Rc = Old ? sqlite3_preupdate_old(FDb.Handle(), FKeyColumn[T], &V)
+                               : sqlite3_preupdate_new(FDb.Handle(), FKeyColumn[T], &V);
+            if (Rc != SQLITE_OK || V == nullptr || sqlite3_value_type(V) != SQLITE_TEXT) {
+                return false;
+            }
+            const auto* Text = reinterpret_cast<const char*>(sqlite3_value_text(V));
+            return SameText(std::string(Text, static_cast<size_t>(sqlite3_value_bytes(V))), FKey);
+        };
+        const bool Mine = (Op != SQLITE_INSERT && Belongs(true)) || (Op != SQLITE_DELETE && Belongs(false));
+        if (!Mine) {
+            return;
+        }
+    }
     const auto RememberOld = [&](int64_t RowId) {
         if (FBefore.count({T, RowId}) != 0) {
             return;

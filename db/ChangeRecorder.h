@@ -92,6 +92,12 @@ public:
     // The index of a watched table (case ignored), -1 for another.
     int TableIndex(const std::string& Name) const;
 
+    // Records only rows whose column KeyColumns[table] holds Key (letter
+    // case ignored, before or after the change): the rows of one building
+    // when other buildings' rows are written on the same connection. An
+    // empty Key records every row.
+    void SetScope(const std::vector<std::string>& KeyColumns, const std::string& Key);
+
     // Starts recording (again: what was recorded is dropped).
     void Begin();
     bool Recording() const { return FRecording; }
@@ -123,6 +129,8 @@ private:
     std::vector<std::string> FTables;
     std::vector<TTableInfo> FInfo;
     std::vector<std::unique_ptr<TStatement>> FReadRow;
+    std::vector<int> FKeyColumn; // per table, -1: no scope
+    std::string FKey;
     bool FRecording = false;
     bool FApplying = false;
     // The rows touched since Begin(), with their values then (nullopt: the
