@@ -1897,10 +1897,12 @@ void TDataModuleBuildingData::CloseImplicitStep() {
         return;
     }
     TChangeset C = FRecorder->End();
+    FRecorder->Begin();
     if (!C.Empty()) {
         PushStep(TUndoEntry{TActionKind::Edit, FImplicitPart, {}}, std::move(C), FCalculatedAtStep);
+        // The Undo command names the new step.
+        NotifyObservers();
     }
-    FRecorder->Begin();
 }
 
 void TDataModuleBuildingData::BeginAction(TActionKind Kind, int Part, const std::string& Name) {
