@@ -1952,6 +1952,9 @@ void TDataModuleBuildingData::FinishAction(bool Failed) {
     FModified = FActionModified;
     if (FAction.Kind != TActionKind::Calculation) {
         FCalculated = FActionCalculated;
+    } else {
+        // The rows as the last step left them hold current results.
+        FCalculatedAtStep = FCalculated;
     }
     NotifyObservers();
 }

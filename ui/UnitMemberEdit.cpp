@@ -94,8 +94,14 @@ void TFormMemberEdit::showEvent(QShowEvent* Event) {
         return;
     }
     if (!FInAction) {
-        FData.BeginAction(TActionKind::Editor, Part(), View().FieldByName("ID").AsString());
-        FInAction = true;
+        try {
+            FData.BeginAction(TActionKind::Editor, Part(), View().FieldByName("ID").AsString());
+            FInAction = true;
+        } catch (const std::exception& E) {
+            // A pending edit that cannot be written: the editor still opens,
+            // but Avbryt cannot take its changes back.
+            TMessageBox::Inform(this, QString::fromUtf8(E.what()));
+        }
     }
     FName->setText(QString::fromStdString(View().FieldByName("ID").AsString()));
     FName->setFocus();

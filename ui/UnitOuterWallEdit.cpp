@@ -210,9 +210,15 @@ void TFormOuterWallEdit::showEvent(QShowEvent* Event) {
     Bind();
     if (!FInAction) {
         TDataset& Edited = FData.ComponentView(FKind);
-        FData.BeginAction(TActionKind::Editor, FKind,
-                          Edited.IsEmpty() ? std::string() : Edited.FieldByName("ID").AsString());
-        FInAction = true;
+        try {
+            FData.BeginAction(TActionKind::Editor, FKind,
+                              Edited.IsEmpty() ? std::string() : Edited.FieldByName("ID").AsString());
+            FInAction = true;
+        } catch (const std::exception& E) {
+            // A pending edit that cannot be written: the editor still opens,
+            // but Avbryt cannot take its changes back.
+            TMessageBox::Inform(this, QString::fromUtf8(E.what()));
+        }
     }
     const bool BothInside = FKind == ckInnerWall || FKind == ckInnerRoof;
     FInside->setText(Messages.value(0));
