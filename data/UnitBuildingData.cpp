@@ -1888,6 +1888,8 @@ void TDataModuleBuildingData::PushStep(const TUndoEntry& Entry, TChangeset&& Cha
     S.CalculatedAfter = FCalculated;
     S.Serial = ++FSerial;
     FUndo.push_back(std::move(S));
+    // Rows changed: the building is no longer as saved.
+    FModified = true;
     FRedo.clear();
     FCalculatedAtStep = FCalculated;
 }
