@@ -304,15 +304,24 @@ void TDataModuleBuildingData::Construct() {
 
     // Every view but the months records the building as changed when one
     // of its rows is edited, inserted or deleted.
-    WireChangeTracking(*FTableBuildings);
+    WireChangeTracking(*FTableBuildings, apBuilding);
     for (int K = 0; K < kComponentKindCount; ++K) {
-        WireChangeTracking(*FComponentViews[static_cast<size_t>(K)]);
-        WireChangeTracking(*FLayerViews[static_cast<size_t>(K)]);
+        WireChangeTracking(*FComponentViews[static_cast<size_t>(K)], K);
+        WireChangeTracking(*FLayerViews[static_cast<size_t>(K)], K);
     }
-    for (TDataset* V : {FTableWindows.get(), FTableDoors.get(), FTableGrounds.get(), FTableLayeredComps.get(),
-                        FTableLayers.get()}) {
-        WireChangeTracking(*V);
-    }
+    WireChangeTracking(*FTableWindows, apWindows);
+    WireChangeTracking(*FTableDoors, apDoors);
+    WireChangeTracking(*FTableGrounds, apGround);
+    WireChangeTracking(*FTableLayeredComps, apBuilding);
+    WireChangeTracking(*FTableLayers, apBuilding);
+    // The months are no change of the building by themselves (the
+    // calculation writes them), but an edit of them is a step to undo.
+    FTableMonths->AddListener([this](TDataset&, TDatasetEvent E, TField*) {
+        if (E == TDatasetEvent::AfterPost && FActionDepth == 0 && FQuiet == 0) {
+            FImplicitPart = apMonths;
+            CloseImplicitStep();
+        }
+    });
     WireDefaultLookups();
     // What the windows show of the building changes with its current row.
     FTableBuildings->AddListener([this](TDataset&, TDatasetEvent E, TField* F) {
@@ -383,10 +392,16 @@ TDataset* TDataModuleBuildingData::FindView(const std::string& Name) const {
     return It == FViewsByName.end() ? nullptr : It->second;
 }
 
-void TDataModuleBuildingData::WireChangeTracking(TDataset& View) {
-    View.AddListener([this](TDataset& T, TDatasetEvent E, TField*) {
+void TDataModuleBuildingData::WireChangeTracking(TDataset& View, int Part) {
+    View.AddListener([this, Part](TDataset& T, TDatasetEvent E, TField*) {
         if ((E == TDatasetEvent::StateChange && Editing(T)) || E == TDatasetEvent::AfterDelete) {
+            FImplicitPart = Part;
             MarkChanged();
+        }
+        // A row written outside an action (a field left) is a step.
+        if ((E == TDatasetEvent::AfterPost || E == TDatasetEvent::AfterDelete) && FActionDepth == 0 && FQuiet == 0) {
+            FImplicitPart = Part;
+            CloseImplicitStep();
         }
     });
 }
@@ -875,6 +890,7 @@ void TDataModuleBuildingData::NewBuilding() {
         FModified = true;
         FNewBuilding = true;
         RefreshAllData();
+        ResetHistory();
     });
 }
 
@@ -888,11 +904,19 @@ void TDataModuleBuildingData::OpenBuilding(const std::string& Name) {
         FModified = false;
         FNewBuilding = false;
         RefreshAllData();
+        ResetHistory();
     });
 }
 
 void TDataModuleBuildingData::SaveBuilding() {
     RequireBuilding();
+    if (FRecorder) {
+        // The user's pending edits are a step of their own; what the save
+        // writes (the calculated flag) belongs to the step on top, so that
+        // undoing it gives the rows back exactly.
+        PostAll();
+        CloseImplicitStep();
+    }
     Round([&] {
         const bool Calculated = FCalculated;
         try {
@@ -911,6 +935,21 @@ void TDataModuleBuildingData::SaveBuilding() {
         FCalculated = Calculated;
         RefreshAllData();
     });
+    if (FRecorder && FActionDepth == 0) {
+        TChangeset Flag = FRecorder->End();
+        FRecorder->Begin();
+        if (!Flag.Empty()) {
+            if (FUndo.empty()) {
+                // Nothing to join it to: the steps to redo were recorded
+                // against the rows before it.
+                FRedo.clear();
+            } else {
+                FUndo.back().Changes.Append(Flag);
+            }
+        }
+        FSavedSerial = TopSerial();
+        FCalculatedAtStep = FCalculated;
+    }
 }
 
 bool TDataModuleBuildingData::SaveBuildingAs(const std::string& Name) {
@@ -978,6 +1017,7 @@ void TDataModuleBuildingData::RevertBuilding() {
         FModified = false;
         FNewBuilding = false;
         FCalculated = StoredResultsCurrent(*FTableBuildings);
+        ResetHistory();
     });
 }
 
@@ -1015,10 +1055,17 @@ void TDataModuleBuildingData::DeleteBuilding() {
                 TPending::Cancel);
         }
         FNewBuilding = false;
+        ResetHistory();
     });
 }
 
 bool TDataModuleBuildingData::CalculateBuilding() {
+    bool Result = false;
+    AsAction(TActionKind::Calculation, apBuilding, {}, [&] { Result = CalculateNow(); });
+    return Result;
+}
+
+bool TDataModuleBuildingData::CalculateNow() {
     PostAll();
     const std::string ID = FTableBuildings->FieldByName("ID").AsString();
     const bool WasCalculated = FCalculated;
@@ -1088,7 +1135,7 @@ bool TDataModuleBuildingData::OtherRowNamed(TDataset& View, const std::string& N
 void TDataModuleBuildingData::NewLayeredComponent(int Kind) {
     CheckKind(Kind);
     RequireBuilding();
-    Round([&] {
+    AsAction(TActionKind::New, Kind, {}, [&] { Round([&] {
         TDataset& Comp = ComponentView(Kind);
         const std::string Name = UniqueName(DefaultName(Kind), Comp);
         Atomically([&] {
@@ -1100,7 +1147,10 @@ void TDataModuleBuildingData::NewLayeredComponent(int Kind) {
             Comp.Post();
         });
         RefreshAggregates();
-    });
+        if (FActionDepth == 1) {
+            FAction.Name = Name;
+        }
+    }); });
 }
 
 void TDataModuleBuildingData::TakeComponentFromArchive(int Kind) {
@@ -1121,7 +1171,7 @@ void TDataModuleBuildingData::TakeComponentFromArchive(int Kind) {
         }
         Archive.Layers.GotoBookmark(Current);
     }
-    Round([&] {
+    AsAction(TActionKind::TakeFromArchive, Kind, ArchivedID, [&] { Round([&] {
         TDataset& Comp = ComponentView(Kind);
         TDataset& LayerRows = LayerView(Kind);
         const std::string Name = UniqueName(ArchivedID, Comp);
@@ -1148,7 +1198,10 @@ void TDataModuleBuildingData::TakeComponentFromArchive(int Kind) {
             LayerRows.First();
         });
         RefreshAggregates();
-    });
+        if (FActionDepth == 1) {
+            FAction.Name = Name;
+        }
+    }); });
 }
 
 void TDataModuleBuildingData::DeleteComponentRows(int Kind) {
@@ -1168,9 +1221,11 @@ void TDataModuleBuildingData::DeleteLayeredComponent(int Kind) {
     if (Comp.IsEmpty()) {
         return;
     }
-    Round([&] {
-        Atomically([&] { DeleteComponentRows(Kind); });
-        RefreshAggregates();
+    AsAction(TActionKind::Delete, Kind, CurrentName(Comp), [&] {
+        Round([&] {
+            Atomically([&] { DeleteComponentRows(Kind); });
+            RefreshAggregates();
+        });
     });
 }
 
@@ -1187,7 +1242,7 @@ void TDataModuleBuildingData::RenameComponent(int Kind, const std::string& Name)
     if (OtherRowNamed(Comp, Name)) {
         throw EBVException("Byggnaden har redan en konstruktion med namnet " + Name);
     }
-    Round([&] {
+    AsAction(TActionKind::Rename, Kind, Name, [&] { Round([&] {
         TDataset& Layers = LayerView(Kind);
         Atomically([&] {
             // The layers move first, row by row as the view shows them;
@@ -1211,7 +1266,7 @@ void TDataModuleBuildingData::RenameComponent(int Kind, const std::string& Name)
             Layers.Refresh();
         });
         RefreshAggregates();
-    });
+    }); });
 }
 
 bool TDataModuleBuildingData::ComponentExists(const std::string& Building, const std::string& Type,
@@ -1342,7 +1397,7 @@ int64_t LastPosition(TDataset& Layers) {
 void TDataModuleBuildingData::AddLayer(int Kind) {
     RequireComponent(Kind);
     const TLayerValues M = CurrentMaterial(PreDefData(), Kind);
-    Round([&] {
+    AsAction(TActionKind::Layers, Kind, CurrentName(ComponentView(Kind)), [&] { Round([&] {
         TDataset& Layers = LayerView(Kind);
         Atomically([&] {
             // After the last position, also when the positions have gaps.
@@ -1356,13 +1411,13 @@ void TDataModuleBuildingData::AddLayer(int Kind) {
             Layers.GotoBookmark(Added);
         });
         RefreshAggregates();
-    });
+    }); });
 }
 
 void TDataModuleBuildingData::InsertLayer(int Kind) {
     RequireComponent(Kind);
     const TLayerValues M = CurrentMaterial(PreDefData(), Kind);
-    Round([&] {
+    AsAction(TActionKind::Layers, Kind, CurrentName(ComponentView(Kind)), [&] { Round([&] {
         TDataset& Layers = LayerView(Kind);
         Atomically([&] {
             const int At = Layers.RecNo();
@@ -1387,7 +1442,7 @@ void TDataModuleBuildingData::InsertLayer(int Kind) {
             Layers.GotoBookmark(Inserted);
         });
         RefreshAggregates();
-    });
+    }); });
 }
 
 void TDataModuleBuildingData::ReplaceLayer(int Kind) {
@@ -1398,7 +1453,7 @@ void TDataModuleBuildingData::ReplaceLayer(int Kind) {
         return;
     }
     const TLayerValues M = CurrentMaterial(PreDefData(), Kind);
-    Round([&] {
+    AsAction(TActionKind::Layers, Kind, CurrentName(ComponentView(Kind)), [&] { Round([&] {
         Atomically([&] {
             Layers.Edit();
             // An unlocked material leaves the layer its own thickness.
@@ -1406,7 +1461,7 @@ void TDataModuleBuildingData::ReplaceLayer(int Kind) {
             Layers.Post();
         });
         RefreshAggregates();
-    });
+    }); });
 }
 
 void TDataModuleBuildingData::RemoveLayer(int Kind) {
@@ -1415,7 +1470,7 @@ void TDataModuleBuildingData::RemoveLayer(int Kind) {
     if (Layers.IsEmpty()) {
         return;
     }
-    Round([&] {
+    AsAction(TActionKind::Layers, Kind, CurrentName(ComponentView(Kind)), [&] { Round([&] {
         Atomically([&] {
             Layers.Delete();
             const int At = Layers.RecNo();
@@ -1427,12 +1482,12 @@ void TDataModuleBuildingData::RemoveLayer(int Kind) {
             }
         });
         RefreshAggregates();
-    });
+    }); });
 }
 
 void TDataModuleBuildingData::RenumberLayers(int Kind) {
     RequireComponent(Kind);
-    Round([&] {
+    AsAction(TActionKind::Layers, Kind, CurrentName(ComponentView(Kind)), [&] { Round([&] {
         TDataset& Layers = LayerView(Kind);
         Atomically([&] {
             const TBookmark Current = Layers.GetBookmark();
@@ -1441,7 +1496,7 @@ void TDataModuleBuildingData::RenumberLayers(int Kind) {
             Layers.GotoBookmark(Current);
         });
         RefreshAggregates();
-    });
+    }); });
 }
 
 // ===========================================================================
@@ -1461,18 +1516,18 @@ void TDataModuleBuildingData::RenameMember(TDataset& View, const std::string& Na
     if (OtherRowNamed(View, Name)) {
         throw EBVException(std::string("Byggnaden har redan en ") + What + " med namnet " + Name);
     }
-    Round([&] {
+    AsAction(TActionKind::Rename, PartOf(View), Name, [&] { Round([&] {
         Atomically([&] {
             View.Edit();
             View.FieldByName("ID").SetString(Name);
             View.Post();
         });
-    });
+    }); });
 }
 
 void TDataModuleBuildingData::NewWindow() {
     RequireBuilding();
-    Round([&] {
+    AsAction(TActionKind::New, apWindows, {}, [&] { Round([&] {
         TDataset& W = *FTableWindows;
         const std::string Name = UniqueName(DefaultName(dnWindow), W);
         Atomically([&] {
@@ -1486,7 +1541,7 @@ void TDataModuleBuildingData::NewWindow() {
             W.FieldByName("DIRECTION").SetInteger(0);
             W.Post();
         });
-    });
+    }); });
 }
 
 void TDataModuleBuildingData::TakeWindowFromArchive() {
@@ -1510,7 +1565,7 @@ bool TDataModuleBuildingData::ArchiveWindow(const std::string& Name) {
 
 void TDataModuleBuildingData::NewDoor() {
     RequireBuilding();
-    Round([&] {
+    AsAction(TActionKind::New, apDoors, {}, [&] { Round([&] {
         TDataset& D = *FTableDoors;
         const std::string Name = UniqueName(DefaultName(dnDoor), D);
         Atomically([&] {
@@ -1520,7 +1575,7 @@ void TDataModuleBuildingData::NewDoor() {
             D.FieldByName("AREA").SetFloat(0);
             D.Post();
         });
-    });
+    }); });
 }
 
 void TDataModuleBuildingData::TakeDoorFromArchive() {
@@ -1547,7 +1602,7 @@ void TDataModuleBuildingData::TakeMemberFromArchive(TDataset& View, TArchiveTabl
     if (Archive.IsEmpty()) {
         throw EBVException(EmptyArchive);
     }
-    Round([&] {
+    AsAction(TActionKind::TakeFromArchive, PartOf(View), Archive.FieldByName("ID").AsString(), [&] { Round([&] {
         const std::string Name = UniqueName(Archive.FieldByName("ID").AsString(), View);
         Atomically([&] {
             View.Append();
@@ -1558,14 +1613,15 @@ void TDataModuleBuildingData::TakeMemberFromArchive(TDataset& View, TArchiveTabl
             SetRest(View);
             View.Post();
         });
-    });
+    }); });
 }
 
 void TDataModuleBuildingData::DeleteMember(TDataset& View) {
     if (View.IsEmpty()) {
         return;
     }
-    Round([&] { Atomically([&] { View.Delete(); }); });
+    AsAction(TActionKind::Delete, PartOf(View), CurrentName(View),
+             [&] { Round([&] { Atomically([&] { View.Delete(); }); }); });
 }
 
 bool TDataModuleBuildingData::ArchiveMember(TDataset& View, TArchiveTable ArchiveTable, const std::string& Name,
@@ -1633,7 +1689,9 @@ void TDataModuleBuildingData::ApplyClimateProfile() {
         }
     }
     const TValue Info = Profiles.FieldByName("INFO").Value();
-    Round([&] {
+    // The building row may hold the user's pending choice of the profile,
+    // which stays pending.
+    AsAction(TActionKind::ClimateProfile, apMonths, WeatherID, [&] { Round([&] {
         // The months only: the building row may hold the user's pending
         // choice of the profile, which stays as it is.
         const TBookmark OwnRow = Own.GetBookmark();
@@ -1669,13 +1727,13 @@ void TDataModuleBuildingData::ApplyClimateProfile() {
             B.Edit();
             B.FieldByName("WEATHERINFO").SetValue(Info);
         }
-    });
+    }); }, false);
 }
 
 void TDataModuleBuildingData::SetGroundTypeData(int Kind) {
     const std::string Key = GroundTypeKey(Kind);
     RequireBuilding();
-    Round([&] {
+    AsAction(TActionKind::GroundKind, apGround, Key, [&] { Round([&] {
         Atomically([&] {
             for (int K : {ckGroundFloor, ckGroundWall, ckGroundSlab}) {
                 TDataset& Comp = ComponentView(K);
@@ -1710,7 +1768,7 @@ void TDataModuleBuildingData::SetGroundTypeData(int Kind) {
         });
         RefreshAggregates();
         MarkChanged();
-    });
+    }); });
 }
 
 int TDataModuleBuildingData::CurrentGroundType() {
@@ -1766,11 +1824,239 @@ void TDataModuleBuildingData::ApplySoil() {
         throw EBVException("Marktypen \"" + Soil + "\" finns inte");
     }
     const TValue Cond = Soils.FieldByName("THERMCOND").Value();
-    Round([&] {
+    AsAction(TActionKind::Soil, apGround, Soil, [&] { Round([&] {
         Atomically([&] {
             G.Edit();
             G.FieldByName("GROUNDTHERMCOND").SetValue(Cond);
             G.Post();
         });
-    });
+    }); });
+}
+
+// ===========================================================================
+// Undo and redo
+
+namespace {
+
+// The watched tables and, in the same order, the column that names the
+// building a row belongs to.
+const std::vector<std::string> kUndoTables = {"Buildings", "LayeredComponents", "Layers", "Windows",
+                                              "Doors",     "Grounds",           "Months"};
+const std::vector<std::string> kUndoKeys = {"ID", "BUILDING", "BUILDING", "BUILDING", "BUILDING", "BUILDING", "BUILDING"};
+
+} // namespace
+
+void TDataModuleBuildingData::EnableUndo(bool On) {
+    if (On == (FRecorder != nullptr)) {
+        return;
+    }
+    FRecorder.reset();
+    if (On) {
+        FRecorder = std::make_unique<TChangeRecorder>(FDb, kUndoTables);
+    }
+    ResetHistory();
+}
+
+void TDataModuleBuildingData::ResetHistory() {
+    FUndo.clear();
+    FRedo.clear();
+    FSavedSerial = FModified && !FNewBuilding ? UINT64_MAX : 0;
+    FCalculatedAtStep = FCalculated;
+    if (FRecorder) {
+        FRecorder->SetScope(kUndoKeys, CurrentBuildingID());
+        FRecorder->Begin();
+    }
+}
+
+void TDataModuleBuildingData::ClearHistory() { ResetHistory(); }
+
+size_t TDataModuleBuildingData::HistoryBytes() const {
+    size_t N = 0;
+    for (const auto* Steps : {&FUndo, &FRedo}) {
+        for (const TUndoStep& S : *Steps) {
+            N += S.Changes.ByteSize() + S.Entry.Name.capacity();
+        }
+    }
+    return N;
+}
+
+std::string TDataModuleBuildingData::CurrentName(TDataset& View) const {
+    if (View.IsEmpty() && View.State() != TDatasetState::Insert) {
+        return {};
+    }
+    TField* F = View.FindField("ID");
+    return F != nullptr ? F->AsString() : std::string();
+}
+
+int TDataModuleBuildingData::PartOf(const TDataset& View) const {
+    return &View == FTableDoors.get() ? apDoors : apWindows;
+}
+
+void TDataModuleBuildingData::PushStep(const TUndoEntry& Entry, TChangeset&& Changes, bool CalculatedBefore) {
+    TUndoStep S;
+    S.Entry = Entry;
+    S.Changes = std::move(Changes);
+    S.CalculatedBefore = CalculatedBefore;
+    S.CalculatedAfter = FCalculated;
+    S.Serial = ++FSerial;
+    FUndo.push_back(std::move(S));
+    // Rows changed: the building is no longer as saved.
+    FModified = true;
+    FRedo.clear();
+    FCalculatedAtStep = FCalculated;
+}
+
+void TDataModuleBuildingData::CloseImplicitStep() {
+    if (!FRecorder || FActionDepth > 0 || !FRecorder->Recording() || !FRecorder->Touched()) {
+        return;
+    }
+    TChangeset C = FRecorder->End();
+    FRecorder->Begin();
+    if (!C.Empty()) {
+        PushStep(TUndoEntry{TActionKind::Edit, FImplicitPart, {}}, std::move(C), FCalculatedAtStep);
+        // The Undo command names the new step.
+        NotifyObservers();
+    }
+}
+
+void TDataModuleBuildingData::BeginAction(TActionKind Kind, int Part, const std::string& Name) {
+    OpenAction(Kind, Part, Name, true);
+}
+
+void TDataModuleBuildingData::OpenAction(TActionKind Kind, int Part, const std::string& Name, bool PostEdits) {
+    if (FActionDepth == 0) {
+        // The user's pending edits are a step of their own, before this one.
+        if (PostEdits) {
+            PostPending();
+        }
+        CloseImplicitStep();
+        FAction = TUndoEntry{Kind, Part, Name};
+        FActionCalculated = FCalculated;
+        FActionModified = FModified;
+        FActionCalculatedAtStep = FCalculatedAtStep;
+        if (FRecorder) {
+            FRecorder->Begin();
+        }
+    }
+    ++FActionDepth;
+}
+
+void TDataModuleBuildingData::EndAction() { FinishAction(false); }
+
+void TDataModuleBuildingData::FinishAction(bool Failed) {
+    if (FActionDepth == 0) {
+        return;
+    }
+    if (--FActionDepth > 0) {
+        return;
+    }
+    if (!FRecorder) {
+        return;
+    }
+    TChangeset C = FRecorder->End();
+    FRecorder->Begin();
+    if (!C.Empty()) {
+        PushStep(FAction, std::move(C), FActionCalculatedAtStep);
+        return;
+    }
+    if (Failed) {
+        return; // the failed operation has set the flags back itself
+    }
+    // Nothing changed: the building is as it was.
+    FModified = FActionModified;
+    if (FAction.Kind != TActionKind::Calculation) {
+        FCalculated = FActionCalculated;
+    } else {
+        // The rows as the last step left them hold current results.
+        FCalculatedAtStep = FCalculated;
+    }
+    NotifyObservers();
+}
+
+void TDataModuleBuildingData::CancelAction() {
+    if (FActionDepth == 0) {
+        return;
+    }
+    CancelPending();
+    if (--FActionDepth > 0) {
+        return;
+    }
+    if (!FRecorder) {
+        return;
+    }
+    TChangeset C = FRecorder->End();
+    FRecorder->Begin();
+    if (!C.Empty()) {
+        try {
+            FRecorder->Apply(C, true);
+        } catch (const EChangesetConflict& E) {
+            // The rows stay as the action left them, and count as a change.
+            ResetHistory();
+            Round([&] { RefreshAllData(); });
+            throw EUndoRefused(E.what());
+        }
+    }
+    FModified = FActionModified;
+    FCalculated = FActionCalculated;
+    FCalculatedAtStep = FActionCalculatedAtStep;
+    Round([&] { RefreshAllData(); });
+}
+
+void TDataModuleBuildingData::AsAction(TActionKind Kind, int Part, const std::string& Name,
+                                       const std::function<void()>& Body, bool PostEdits) {
+    OpenAction(Kind, Part, Name, PostEdits);
+    try {
+        Body();
+    } catch (...) {
+        // What the operation committed before failing (nothing, as a rule)
+        // is still a step.
+        FinishAction(true);
+        throw;
+    }
+    EndAction();
+}
+
+void TDataModuleBuildingData::ApplyStep(bool Undo) {
+    if (!FRecorder) {
+        return;
+    }
+    std::vector<TUndoStep>& From = Undo ? FUndo : FRedo;
+    std::vector<TUndoStep>& To = Undo ? FRedo : FUndo;
+    if (From.empty()) {
+        return;
+    }
+    TUndoStep& S = From.back();
+    try {
+        FRecorder->Apply(S.Changes, Undo);
+    } catch (const EChangesetConflict& E) {
+        ResetHistory();
+        Round([&] { RefreshAllData(); });
+        throw EUndoRefused(E.what());
+    }
+    FCalculated = Undo ? S.CalculatedBefore : S.CalculatedAfter;
+    To.push_back(std::move(S));
+    From.pop_back();
+    FCalculatedAtStep = FCalculated;
+    FModified = FNewBuilding || TopSerial() != FSavedSerial;
+    FRecorder->Begin();
+    Round([&] { RefreshAllData(); });
+}
+
+void TDataModuleBuildingData::Undo() {
+    if (!FRecorder || FActionDepth > 0) {
+        return;
+    }
+    PostPending();
+    CloseImplicitStep();
+    ApplyStep(true);
+}
+
+void TDataModuleBuildingData::Redo() {
+    if (!FRecorder || FActionDepth > 0) {
+        return;
+    }
+    PostPending();
+    CloseImplicitStep();
+    // A pending edit just posted is a new step, after which nothing is redone.
+    ApplyStep(false);
 }

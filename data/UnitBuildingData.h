@@ -22,6 +22,7 @@
 #pragma once
 
 #include "data/UnitObserver.h"
+#include "db/ChangeRecorder.h"
 #include "db/Dataset.h"
 #include "model/UnitConstructionObjects.h"
 
@@ -34,6 +35,7 @@
 #include <string>
 #include <vector>
 
+class TChangeRecorder;
 class TDatabase;
 class TDataModulePreDefData;
 struct TBuildingRows;
@@ -75,6 +77,46 @@ enum TDefaultName : int {
 };
 constexpr int kDefaultNameCount = 10;
 constexpr int kDirectionCount = 5;
+
+// What an undoable action did and to which part of the building, for the
+// Undo and Redo commands to name it.
+enum class TActionKind : uint8_t {
+    Edit,            // a field or a row of a list written
+    New,             // a new member
+    TakeFromArchive, // a member taken from the archive
+    Delete,          // a member deleted
+    Rename,          // a member renamed
+    Layers,          // a layer added, inserted, replaced, removed or renumbered
+    Editor,          // what an editor changed between opening and OK
+    GroundKind,      // the foundation kind
+    ClimateProfile,  // a climate profile applied to the months
+    Soil,            // a soil's conductivity taken over
+    Calculation,     // a calculation's results
+};
+constexpr int kActionKindCount = 11;
+// The parts: the construction kinds 0..6, then these.
+enum TActionPart : int {
+    apWindows = kComponentKindCount,
+    apDoors,
+    apGround,
+    apMonths,
+    apBuilding,
+};
+constexpr int kActionPartCount = apBuilding + 1;
+
+struct TUndoEntry {
+    TActionKind Kind = TActionKind::Edit;
+    int Part = apBuilding;
+    std::string Name; // the member's name, when the action concerns one
+};
+
+// An undo or redo that cannot be carried out because the rows it restores
+// have been changed meanwhile (by another connection); nothing was written
+// and the history is gone.
+class EUndoRefused : public EBVException {
+public:
+    explicit EUndoRefused(const std::string& Msg) : EBVException(Msg) {}
+};
 
 class TDataModuleBuildingData {
 public:
@@ -301,11 +343,75 @@ public:
     // changed, when there is no such soil.
     void ApplySoil();
 
+    // Undo and redo of the current building's changes.
+    //
+    // Every user action is one step: the rows it changed, before and after
+    // (results included), and whether the building was calculated before
+    // and after it. The operations of this module are actions of their
+    // own; a row a window posts outside them (a field left) is one, closed
+    // when the row is written. A window makes a longer action of its own
+    // (an editor from opening to OK) with BeginAction/EndAction, which nest:
+    // only the outermost makes a step. An action that changed no row leaves
+    // the flags as they were before it (an editor opened and closed is no
+    // change), except that a calculation still makes the building
+    // calculated.
+    //
+    // New, Open, Save as, Revert and Delete start a new history; Save keeps
+    // it, and undoing back to the saved state makes the building unchanged
+    // again. Off until enabled: the command-line tool records nothing.
+    void EnableUndo(bool On);
+    bool UndoEnabled() const { return FRecorder != nullptr; }
+    void BeginAction(TActionKind Kind, int Part, const std::string& Name = {});
+    // Ends the action; its changes become one step.
+    void EndAction();
+    // Ends the action and puts back every row it changed, with the flags as
+    // they were at its beginning (an editor's Cancel). Raises EUndoRefused
+    // (the history cleared) when the rows changed under it.
+    void CancelAction();
+    int ActionDepth() const { return FActionDepth; }
+    bool CanUndo() const { return !FUndo.empty(); }
+    bool CanRedo() const { return !FRedo.empty(); }
+    // The step Undo (Redo) would take back (again); nullptr when there is none.
+    const TUndoEntry* UndoEntry() const { return FUndo.empty() ? nullptr : &FUndo.back().Entry; }
+    const TUndoEntry* RedoEntry() const { return FRedo.empty() ? nullptr : &FRedo.back().Entry; }
+    // Posts pending edits, then restores the rows of the last step as they
+    // were before it, and its calculated state; the views are re-read and
+    // the observers told. Raises EUndoRefused, with nothing written and the
+    // history cleared, when a row is no longer as the step left it.
+    void Undo();
+    void Redo();
+    void ClearHistory();
+    size_t UndoCount() const { return FUndo.size(); }
+    // The bytes the steps' changesets hold.
+    size_t HistoryBytes() const;
+
 private:
     enum class TPending { Post, Cancel };
+    struct TUndoStep {
+        TUndoEntry Entry;
+        TChangeset Changes;
+        bool CalculatedBefore = false;
+        bool CalculatedAfter = false;
+        uint64_t Serial = 0;
+    };
+    // Runs Body as one action (BeginAction/EndAction); a failure ends it too.
+    void FinishAction(bool Failed);
+    bool CalculateNow();
+    int PartOf(const TDataset& View) const;
+    void AsAction(TActionKind Kind, int Part, const std::string& Name, const std::function<void()>& Body,
+                  bool PostEdits = true);
+    void OpenAction(TActionKind Kind, int Part, const std::string& Name, bool PostEdits);
+    // What was recorded outside actions becomes one step.
+    void CloseImplicitStep();
+    void PushStep(const TUndoEntry& Entry, TChangeset&& Changes, bool CalculatedBefore);
+    // A new history on the current building.
+    void ResetHistory();
+    uint64_t TopSerial() const { return FUndo.empty() ? 0 : FUndo.back().Serial; }
+    void ApplyStep(bool Undo);
+    std::string CurrentName(TDataset& View) const;
     std::unique_ptr<TDataset> MakeView(const std::string& Table);
     void Construct();
-    void WireChangeTracking(TDataset& View);
+    void WireChangeTracking(TDataset& View, int Part);
     void WireDefaultLookups();
     void CalcBuildingFields(TDataset& Buildings);
     void CalcMonthFields(TDataset& Months);
@@ -396,4 +502,23 @@ private:
     // taken and written right after it.
     std::string FPendingColumn;
     std::vector<std::pair<std::string, TValue>> FPendingDefaults;
+
+    // Undo and redo.
+    std::unique_ptr<TChangeRecorder> FRecorder;
+    std::vector<TUndoStep> FUndo;
+    std::vector<TUndoStep> FRedo;
+    uint64_t FSerial = 0;
+    // The step on top when the building was last saved or opened
+    // (UINT64_MAX: a state the history does not reach).
+    uint64_t FSavedSerial = 0;
+    // Whether the rows as of the last step's end were calculated.
+    bool FCalculatedAtStep = false;
+    int FActionDepth = 0;
+    TUndoEntry FAction;
+    bool FActionCalculated = false;
+    bool FActionModified = false;
+    bool FActionCalculatedAtStep = false;
+    // The part of the building the last row written outside an action
+    // belongs to.
+    int FImplicitPart = apBuilding;
 };

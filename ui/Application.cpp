@@ -108,6 +108,7 @@ bool TBraskvalla::Start(QString& Error) {
         Splash = std::make_unique<TFormSplash>();
         Splash->ShowNow();
         FData = std::make_unique<TDataModuleBuildingData>(FConnect->ZConnectionBVDB(), *FPreDef);
+        FData->EnableUndo(true);
     } catch (const std::exception& E) {
         Error = QStringLiteral("Braskvalla kan inte starta: databasen kan inte användas.\n\n%1")
                     .arg(QString::fromUtf8(E.what())) +

@@ -25,3 +25,5 @@ void TFormDoorEdit::Rename(const std::string& Name) { FData.RenameDoor(Name); }
 void TFormDoorEdit::DeleteCurrent() { FData.DeleteDoor(); }
 bool TFormDoorEdit::Archive(const std::string& Name) { return FData.ArchiveDoor(Name); }
 void TFormDoorEdit::DeleteArchived(const std::string& Name) { FPreDef.DeleteArchivedDoor(Name); }
+
+int TFormDoorEdit::Part() const { return apDoors; }

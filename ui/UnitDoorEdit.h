@@ -10,6 +10,7 @@ public:
                   QWidget* Parent = nullptr);
 
 protected:
+    int Part() const override;
     void Rename(const std::string& Name) override;
     void DeleteCurrent() override;
     bool Archive(const std::string& Name) override;

@@ -21,6 +21,7 @@
 #include "ui/UnitOuterWallEdit.h"
 #include "ui/UnitOuterWallSelect.h"
 #include "ui/UnitWindowEdit.h"
+#include "ui/UndoCommands.h"
 #include "ui/UnitWindowSelect.h"
 #include "ui/WarningPanel.h"
 #include "ui/exchange/UnitExport.h"
@@ -290,6 +291,9 @@ void TFormMain::CreateMenu() {
     File->addAction(Action("Material1"));
     File->addSeparator();
     File->addAction(Action("Exit"));
+    QMenu* Edit = Bar->addMenu(QStringLiteral("&Redigera"));
+    Edit->setObjectName(QStringLiteral("MenuEdit"));
+    FUndoCommands = new TUndoCommands(this, Edit);
     QMenu* Help = Bar->addMenu(QStringLiteral("&Hjälp"));
     Help->setObjectName(QStringLiteral("MenuHelp"));
     auto* Contents = Help->addAction(QStringLiteral("Användarhandbok"));
@@ -308,6 +312,7 @@ TDataSource& TFormMain::Source(const char* Name) const { return FSources->ByName
 void TFormMain::ConnectData(TDataModuleBuildingData& Data, TDataModulePreDefData& PreDef, TDataSources& Sources) {
     FData = &Data;
     FPreDef = &PreDef;
+    FUndoCommands->Connect(Data);
     FSources = &Sources;
     FData->SetCalcErrorReport(this);
 

@@ -73,6 +73,7 @@ struct TMainDialogs {
     TFormCompare* Compare = nullptr;
 };
 
+class TUndoCommands;
 class TFormMain : public QMainWindow, public IStatusObserver, public ICalcErrorReport {
     Q_OBJECT
 public:
@@ -170,6 +171,8 @@ public:
     void SelectComponent(int Kind);
 
     QAction* Action(const char* Name) const;
+    // The Undo and Redo commands of the Edit menu.
+    TUndoCommands* UndoCommands() const { return FUndoCommands; }
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -221,6 +224,7 @@ private:
 
     QTabWidget* FPages = nullptr;
     QLabel* FHintPanel = nullptr;
+    TUndoCommands* FUndoCommands = nullptr;
     QLabel* FBuildingName = nullptr;
     QLabel* FCalculated = nullptr;
     QLabel* FNotCalculated = nullptr;

@@ -69,10 +69,16 @@ void TFormMemberEdit::FinishLayout() {
     Ok->setDefault(true);
     SetHint(Ok, QStringLiteral("Ok|Stänger fönstret"));
     connect(Ok, &QPushButton::clicked, this, &TFormMemberEdit::IBEAntialiasButtonOkClick);
+    auto* Cancel = new QPushButton(QStringLiteral("Avbryt"), this);
+    Cancel->setObjectName(QStringLiteral("IBEAntialiasButtonCancel"));
+    Cancel->setAutoDefault(false);
+    SetHint(Cancel, QStringLiteral("Avbryt|Stänger fönstret och återställer posten som den var när fönstret öppnades"));
+    connect(Cancel, &QPushButton::clicked, this, &TFormMemberEdit::IBEAntialiasButtonCancelClick);
     auto* Buttons = new QHBoxLayout;
     Buttons->addStretch(1);
     Buttons->addWidget(Archive);
     Buttons->addWidget(Ok);
+    Buttons->addWidget(Cancel);
     auto* Main = new QVBoxLayout(this);
     Main->addLayout(FGrid);
     Main->addStretch(1);
@@ -87,12 +93,24 @@ void TFormMemberEdit::showEvent(QShowEvent* Event) {
         QTimer::singleShot(0, this, [this] { QDialog::done(Rejected); });
         return;
     }
+    if (!FInAction) {
+        try {
+            FData.BeginAction(TActionKind::Editor, Part(), View().FieldByName("ID").AsString());
+            FInAction = true;
+        } catch (const std::exception& E) {
+            // A pending edit that cannot be written: the editor still opens,
+            // but Avbryt cannot take its changes back.
+            TMessageBox::Inform(this, QString::fromUtf8(E.what()));
+        }
+    }
     FName->setText(QString::fromStdString(View().FieldByName("ID").AsString()));
     FName->setFocus();
     FName->selectAll();
 }
 
 void TFormMemberEdit::IBEAntialiasButtonOkClick() { accept(); }
+
+void TFormMemberEdit::IBEAntialiasButtonCancelClick() { reject(); }
 
 void TFormMemberEdit::IBEAntialiasButtonSaveClick() {
     CommitFocusedInput();
@@ -114,10 +132,32 @@ void TFormMemberEdit::IBEAntialiasButtonSaveClick() {
 }
 
 void TFormMemberEdit::done(int Result) {
-    if (!FormClose()) {
-        return;
+    if (Result == Accepted) {
+        if (!FormClose()) {
+            return;
+        }
+        if (FInAction) {
+            FInAction = false;
+            FData.EndAction();
+        }
+    } else if (FInAction) {
+        FInAction = false;
+        try {
+            FData.CancelAction();
+        } catch (const EBVException& E) {
+            TMessageBox::Inform(this, QString::fromUtf8(E.what()));
+        }
     }
     QDialog::done(Result);
+}
+
+void TFormMemberEdit::hideEvent(QHideEvent* Event) {
+    // Hidden without closing (the application ending): what was done stays.
+    if (FInAction) {
+        FInAction = false;
+        FData.EndAction();
+    }
+    QDialog::hideEvent(Event);
 }
 
 bool TFormMemberEdit::FormClose() {

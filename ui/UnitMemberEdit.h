@@ -24,6 +24,7 @@ public:
 
     void IBEAntialiasButtonSaveClick();
     void IBEAntialiasButtonOkClick();
+    void IBEAntialiasButtonCancelClick();
 
 protected:
     TFormMemberEdit(TDataModuleBuildingData& Data, TDataModulePreDefData& PreDef, TDataSource& Source,
@@ -42,7 +43,13 @@ protected:
     virtual void DeleteArchived(const std::string& Name) = 0;
 
     void showEvent(QShowEvent* Event) override;
+    void hideEvent(QHideEvent* Event) override;
+    // Ok (Enter) applies the name and keeps the changes; Avbryt (Escape,
+    // the window's close button) puts the member back as it was when the
+    // editor opened.
     void done(int Result) override;
+    // The part of the building the editor's member belongs to (TActionPart).
+    virtual int Part() const = 0;
 
     TDataModuleBuildingData& FData;
     TDataModulePreDefData& FPreDef;
@@ -54,4 +61,5 @@ private:
     QGridLayout* FGrid;
     QLineEdit* FName;
     int FRows = 1;
+    bool FInAction = false;
 };

@@ -108,6 +108,11 @@ TFormOuterWallEdit::TFormOuterWallEdit(TDataModuleBuildingData& Data, TDataModul
     Ok->setDefault(true);
     SetHint(Ok, QStringLiteral("Ok|Stänger fönstret och räknar om konstruktionen"));
     connect(Ok, &QPushButton::clicked, this, &TFormOuterWallEdit::IBEAntialiasButtonOkClick);
+    auto* Cancel = new QPushButton(QStringLiteral("Avbryt"), this);
+    Cancel->setObjectName(QStringLiteral("IBEAntialiasButtonCancel"));
+    Cancel->setAutoDefault(false);
+    SetHint(Cancel, QStringLiteral("Avbryt|Stänger fönstret och återställer konstruktionen som den var när fönstret öppnades"));
+    connect(Cancel, &QPushButton::clicked, this, &TFormOuterWallEdit::IBEAntialiasButtonCancelClick);
 
     auto* Lists = new QHBoxLayout;
     Lists->addWidget(FAvailable, 1);
@@ -117,6 +122,7 @@ TFormOuterWallEdit::TFormOuterWallEdit(TDataModuleBuildingData& Data, TDataModul
     Buttons->addStretch(1);
     Buttons->addWidget(Archive);
     Buttons->addWidget(Ok);
+    Buttons->addWidget(Cancel);
     auto* Main = new QVBoxLayout(this);
     Main->addLayout(Lists, 1);
     Main->addLayout(Buttons);
@@ -202,6 +208,18 @@ void TFormOuterWallEdit::Bind() {
 void TFormOuterWallEdit::showEvent(QShowEvent* Event) {
     QDialog::showEvent(Event);
     Bind();
+    if (!FInAction) {
+        TDataset& Edited = FData.ComponentView(FKind);
+        try {
+            FData.BeginAction(TActionKind::Editor, FKind,
+                              Edited.IsEmpty() ? std::string() : Edited.FieldByName("ID").AsString());
+            FInAction = true;
+        } catch (const std::exception& E) {
+            // A pending edit that cannot be written: the editor still opens,
+            // but Avbryt cannot take its changes back.
+            TMessageBox::Inform(this, QString::fromUtf8(E.what()));
+        }
+    }
     const bool BothInside = FKind == ckInnerWall || FKind == ckInnerRoof;
     FInside->setText(Messages.value(0));
     FOutside->setText(BothInside ? Messages.value(0) : Messages.value(1));
@@ -252,6 +270,8 @@ void TFormOuterWallEdit::IBEAntialiasButtonRemoveClick() {
 
 void TFormOuterWallEdit::IBEAntialiasButtonOkClick() { accept(); }
 
+void TFormOuterWallEdit::IBEAntialiasButtonCancelClick() { reject(); }
+
 void TFormOuterWallEdit::IBEAntialiasButtonSaveClick() {
     CommitFocusedInput();
     const std::optional<QString> Answer = TMessageBox::AskText(this, Messages.value(3), FName->text());
@@ -273,10 +293,43 @@ void TFormOuterWallEdit::IBEAntialiasButtonSaveClick() {
 }
 
 void TFormOuterWallEdit::done(int Result) {
-    if (!FormClose()) {
-        return;
+    if (Result == Accepted) {
+        if (!FormClose()) {
+            return;
+        }
+        if (FInAction) {
+            FInAction = false;
+            FData.EndAction();
+        }
+    } else {
+        StopObserving();
+        if (FInAction) {
+            FInAction = false;
+            try {
+                FData.CancelAction();
+            } catch (const EBVException& E) {
+                TMessageBox::Inform(this, QString::fromUtf8(E.what()));
+            }
+        }
     }
     QDialog::done(Result);
+}
+
+void TFormOuterWallEdit::hideEvent(QHideEvent* Event) {
+    // Hidden without closing (the application ending): what was done stays.
+    StopObserving();
+    if (FInAction) {
+        FInAction = false;
+        FData.EndAction();
+    }
+    QDialog::hideEvent(Event);
+}
+
+void TFormOuterWallEdit::StopObserving() {
+    if (FObserving) {
+        FData.DetachObserver(this);
+        FObserving = false;
+    }
 }
 
 bool TFormOuterWallEdit::FormClose() {
@@ -289,10 +342,7 @@ bool TFormOuterWallEdit::FormClose() {
     FData.LayerView(FKind).CheckBrowseMode();
     C.CheckBrowseMode();
     const auto Finish = [this] {
-        if (FObserving) {
-            FData.DetachObserver(this);
-            FObserving = false;
-        }
+        StopObserving();
         return true;
     };
     if (Name.isEmpty() || C.IsEmpty()) {

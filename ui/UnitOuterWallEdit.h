@@ -45,6 +45,7 @@ public:
     void IBEAntialiasButtonRemoveClick();
     void IBEAntialiasButtonSaveClick();
     void IBEAntialiasButtonOkClick();
+    void IBEAntialiasButtonCancelClick();
 
     void StatusChanged() override;
 
@@ -55,14 +56,18 @@ public:
 
 protected:
     void showEvent(QShowEvent* Event) override;
-    // Every way of closing (Ok, Escape, the window's close button) runs the
-    // close handler, which may keep the editor open.
+    void hideEvent(QHideEvent* Event) override;
+    // Ok (Enter) runs the close handler, which may keep the editor open, and
+    // keeps the changes; Avbryt (Escape, the window's close button) puts
+    // the construction and its layers back as they were when the editor
+    // opened.
     void done(int Result) override;
 
 private:
     void Bind();
     bool FormClose();
     void Recalculate();
+    void StopObserving();
 
     TDataModuleBuildingData& FData;
     TDataModulePreDefData& FPreDef;
@@ -70,6 +75,8 @@ private:
     int FKind = 0;
     int FBoundKind = -1;
     bool FObserving = false;
+    // The editor's changes are one undoable action from opening to closing.
+    bool FInAction = false;
 
     QGroupBox* FAvailable;
     QGroupBox* FComponent;

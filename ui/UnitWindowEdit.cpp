@@ -94,3 +94,5 @@ void TFormWindowEdit::Rename(const std::string& Name) { FData.RenameWindow(Name)
 void TFormWindowEdit::DeleteCurrent() { FData.DeleteWindow(); }
 bool TFormWindowEdit::Archive(const std::string& Name) { return FData.ArchiveWindow(Name); }
 void TFormWindowEdit::DeleteArchived(const std::string& Name) { FPreDef.DeleteArchivedWindow(Name); }
+
+int TFormWindowEdit::Part() const { return apWindows; }

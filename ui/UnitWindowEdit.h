@@ -17,6 +17,7 @@ public:
 protected:
     void showEvent(QShowEvent* Event) override;
     void changeEvent(QEvent* Event) override;
+    int Part() const override;
     void Rename(const std::string& Name) override;
     void DeleteCurrent() override;
     bool Archive(const std::string& Name) override;

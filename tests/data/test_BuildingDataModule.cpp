@@ -1317,3 +1317,134 @@ TEST(Atomicity, AFailureInTheMiddleLeavesEverythingAsItWas) {
 }
 
 } // namespace
+
+// ===========================================================================
+// Undo and redo: each operation is one step that gives back exactly the rows
+// of the building it touched, and nothing of another building.
+
+TEST(Undo, EveryOperationIsOneStepUndoneAndRedoneExactly) {
+    struct Case {
+        const char* Name;
+        TActionKind Kind;
+        std::function<void(TDataModuleBuildingData&)> Operation;
+    };
+    const Case Cases[] = {
+        {"new construction", TActionKind::New, [](auto& M) { M.NewLayeredComponent(ckRoof); }},
+        {"taken from the archive", TActionKind::TakeFromArchive, [](auto& M) { M.TakeComponentFromArchive(ckOuterWall); }},
+        {"construction deleted", TActionKind::Delete, [](auto& M) { M.DeleteLayeredComponent(ckOuterWall); }},
+        {"construction renamed", TActionKind::Rename, [](auto& M) { M.RenameComponent(ckOuterWall, "Ny vägg"); }},
+        {"layer added", TActionKind::Layers, [](auto& M) { M.AddLayer(ckOuterWall); }},
+        {"layer inserted", TActionKind::Layers, [](auto& M) { M.InsertLayer(ckOuterWall); }},
+        {"layer removed", TActionKind::Layers, [](auto& M) { M.RemoveLayer(ckOuterWall); }},
+        {"window taken", TActionKind::TakeFromArchive, [](auto& M) { M.TakeWindowFromArchive(); }},
+        {"window renamed", TActionKind::Rename, [](auto& M) { M.RenameWindow("Köksfönster"); }},
+        {"door deleted", TActionKind::Delete, [](auto& M) { M.DeleteDoor(); }},
+        {"foundation kind", TActionKind::GroundKind, [](auto& M) { M.SetGroundTypeData(SuspendedFloor); }},
+        {"soil", TActionKind::Soil, [](auto& M) { M.ApplySoil(); }},
+        {"climate profile", TActionKind::ClimateProfile, [](auto& M) { M.ApplyClimateProfile(); }},
+        {"calculation", TActionKind::Calculation, [](auto& M) { M.CalculateBuilding(); }},
+        {"field", TActionKind::Edit,
+         [](auto& M) {
+             M.TableBuildings().Edit();
+             M.TableBuildings().FieldByName("TEMPERATURE").SetFloat(19);
+             M.TableBuildings().Post();
+         }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TSession S("UPDATE Grounds SET SOILNAME = 'lera' WHERE BUILDING = 'Hus';"
+                   "UPDATE Buildings SET CALCMETHOD = 0 WHERE ID = 'Hus';");
+        S.M->EnableUndo(true);
+        S.M->OpenBuilding("Hus");
+        const std::string Before = S.Dump();
+        const bool Calculated = S.M->IsCalculated();
+        C.Operation(*S.M);
+        S.M->PostAll();
+        const std::string After = S.Dump();
+        ASSERT_NE(After, Before);
+        ASSERT_EQ(S.M->UndoCount(), 1U);
+        EXPECT_EQ(S.M->UndoEntry()->Kind, C.Kind);
+        const bool CalculatedAfter = S.M->IsCalculated();
+        EXPECT_TRUE(S.M->IsModified());
+
+        S.M->Undo();
+        EXPECT_EQ(S.Dump(), Before);
+        EXPECT_EQ(S.M->IsCalculated(), Calculated);
+        EXPECT_FALSE(S.M->IsModified());
+        S.M->Redo();
+        EXPECT_EQ(S.Dump(), After);
+        EXPECT_EQ(S.M->IsCalculated(), CalculatedAfter);
+        EXPECT_TRUE(S.M->IsModified());
+    }
+}
+
+// The save writes the calculated flag into the building row; undoing past
+// the save gives back the row as it was, flag included, and the redo after
+// it lands on the saved state again.
+TEST(Undo, SaveKeepsTheHistoryAndMarksTheSavedStep) {
+    TSession S;
+    S.M->EnableUndo(true);
+    S.M->OpenBuilding("Hus");
+    const std::string Opened = S.Content("Hus");
+    TDataset& B = S.M->TableBuildings();
+    B.Edit();
+    B.FieldByName("TEMPERATURE").SetFloat(18);
+    B.Post();
+    EXPECT_FALSE(S.M->IsCalculated());
+    S.M->SaveBuilding();
+    EXPECT_EQ(S.Text("SELECT CALCULATED FROM Buildings WHERE ID = 'Hus'"), "N");
+    const std::string Saved = S.Content("Hus");
+    S.M->Undo();
+    EXPECT_EQ(S.Content("Hus"), Opened);
+    EXPECT_TRUE(S.M->IsCalculated());
+    EXPECT_TRUE(S.M->IsModified());
+    S.M->Redo();
+    EXPECT_EQ(S.Content("Hus"), Saved);
+    EXPECT_FALSE(S.M->IsModified());
+}
+
+// An action that changes nothing leaves the flags as they were; an action
+// cancelled puts back its rows and the flags.
+TEST(Undo, ActionsWithoutAChangeAndCancelledActions) {
+    TSession S;
+    S.M->EnableUndo(true);
+    S.M->OpenBuilding("Hus");
+    ASSERT_TRUE(S.M->IsCalculated());
+    const std::string Opened = S.Dump();
+    S.M->BeginAction(TActionKind::Editor, ckOuterWall, "Vägg");
+    TDataset& W = S.M->TableOuterWalls();
+    W.Edit();
+    W.FieldByName("AREA").SetFloat(W.FieldByName("AREA").AsFloat());
+    W.Post();
+    S.M->EndAction();
+    EXPECT_EQ(S.Dump(), Opened);
+    EXPECT_TRUE(S.M->IsCalculated());
+    EXPECT_FALSE(S.M->IsModified());
+    EXPECT_EQ(S.M->UndoCount(), 0U);
+
+    S.M->BeginAction(TActionKind::Editor, ckOuterWall, "Vägg");
+    S.M->AddLayer(ckOuterWall);
+    W.Edit();
+    W.FieldByName("AREA").SetFloat(99);
+    S.M->CancelAction();
+    EXPECT_EQ(S.Dump(), Opened);
+    EXPECT_TRUE(S.M->IsCalculated());
+    EXPECT_FALSE(S.M->IsModified());
+    EXPECT_EQ(S.M->UndoCount(), 0U);
+    EXPECT_EQ(S.M->TableOuterWallLayers().RecordCount(), 3);
+}
+
+// Rows of other buildings written on the same connection are not the
+// current building's history: undoing never touches them.
+TEST(Undo, OnlyTheCurrentBuildingIsRecorded) {
+    TSession S;
+    S.M->EnableUndo(true);
+    S.M->OpenBuilding("Hus");
+    S.M->DeleteDoor();
+    S.Db->Exec("UPDATE Doors SET AREA = 5 WHERE BUILDING = 'Granne'; UPDATE Buildings SET AREA = 7 WHERE ID = 'Granne'");
+    const std::string Neighbour = S.Content("Granne");
+    S.M->Undo();
+    EXPECT_EQ(S.Content("Granne"), Neighbour);
+    EXPECT_EQ(S.Count("Doors", "BUILDING = 'Hus'"), 1);
+    EXPECT_FALSE(S.M->CanUndo());
+}
