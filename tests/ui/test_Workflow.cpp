@@ -11,6 +11,7 @@
 #include "ui/bind/FieldFormat.h"
 #include "ui/bind/TableCopy.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -364,13 +365,16 @@ private slots:
             Db.Exec(Fixture("common.sql"));
             Db.Exec(Fixture("Slab.sql"));
         });
+        auto* Grid = A.Find<TDBGrid>("DBGridMonths");
+        // The model with its total row keeps Qt's rules while the building
+        // changes under it.
+        QAbstractItemModelTester Tester(Grid->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         A.Data().OpenBuilding("Hus");
         QApplication::processEvents();
         QTest::mouseClick(A.Find<QToolButton>("IBEAntialiasButtonCalc"), Qt::LeftButton);
         QApplication::processEvents();
         QVERIFY(A.Data().IsCalculated());
         A.Find<QTabWidget>("PageControlMain")->setCurrentIndex(3);
-        auto* Grid = A.Find<TDBGrid>("DBGridMonths");
         QApplication::clipboard()->clear();
         Grid->setFocus();
         QTest::keyClick(Grid, Qt::Key_C, Qt::ControlModifier);

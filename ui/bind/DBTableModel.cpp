@@ -113,8 +113,9 @@ QVariant TDBTableModel::data(const QModelIndex& Index, int Role) const {
     }
     const size_t C = static_cast<size_t>(Index.column());
     if (Role == Qt::TextAlignmentRole) {
-        return QVariant::fromValue(IsNumeric(Index.column()) ? (Qt::AlignRight | Qt::AlignVCenter)
-                                                             : (Qt::AlignLeft | Qt::AlignVCenter));
+        // A number column shown as words (the month's name) reads as text.
+        const bool Number = IsNumeric(Index.column()) && !FColumns[C].Text;
+        return QVariant::fromValue(Number ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
     }
     if (IsTotalRow(Index.row())) {
         if (Role == Qt::FontRole) {

@@ -93,8 +93,9 @@ bool SameStoredValue(const TValue& A, const TValue& B) {
 
 QString FormatNumber(double Value, const TDisplayFormat& Format) {
     QLocale L;
-    // Grouped, the locale's own choice (the C locale has no grouping).
-    if (!Format.Grouped) {
+    // Grouped, the locale's own grouping. The C locale gets none: its ","
+    // would read as a decimal comma to anyone typing the number back.
+    if (!Format.Grouped || L.language() == QLocale::C) {
         L.setNumberOptions(L.numberOptions() | QLocale::OmitGroupSeparator);
     }
     // A value that rounds to zero shows as 0, never as "-0".
