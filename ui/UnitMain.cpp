@@ -96,7 +96,9 @@ public:
     explicit THintPanel(QWidget* Parent) : QLabel(Parent) {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     }
-    QSize sizeHint() const override { return {fontMetrics().averageCharWidth() * 8, QLabel::sizeHint().height()}; }
+    // One line high: a long hint wraps into the toolbar's height instead of
+    // making the toolbar taller whenever the mouse moves.
+    QSize sizeHint() const override { return {fontMetrics().averageCharWidth() * 8, fontMetrics().height()}; }
     QSize minimumSizeHint() const override { return {0, 0}; }
 };
 
