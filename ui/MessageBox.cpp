@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <deque>
 
@@ -19,6 +20,7 @@ struct TState {
     std::deque<std::pair<bool, QString>> Files; // false: Cancel
     std::deque<std::function<void(QDialog&)>> DialogActions;
     QStringList Shown;
+    QStringList SaveAnswers = {QStringLiteral("Spara"), QStringLiteral("Spara inte"), QStringLiteral("Avbryt")};
 };
 TState& State() {
     static TState S;
@@ -141,23 +143,35 @@ std::optional<QString> TMessageBox::AskSaveFile(QWidget* Parent, const QString& 
     return WithSuffix(D.selectedFiles().first(), Suffix);
 }
 
-void TMessageBox::Inform(QWidget* Parent, const QString& Text, TIcon Icon) { Show(Parent, Text, Icon, false, Yes); }
+void TMessageBox::Inform(QWidget* Parent, const QString& Text, TIcon Icon) { Show(Parent, Text, Icon, OkOnly, Ok); }
 
 TMessageBox::TAnswer TMessageBox::Ask(QWidget* Parent, const QString& Text, TIcon Icon) {
-    return Show(Parent, Text, Icon, true, Yes);
+    return Show(Parent, Text, Icon, YesNo, Yes);
 }
 
 TMessageBox::TAnswer TMessageBox::AskDefaultNo(QWidget* Parent, const QString& Text, TIcon Icon) {
-    return Show(Parent, Text, Icon, true, No);
+    return Show(Parent, Text, Icon, YesNo, No);
 }
 
-TMessageBox::TAnswer TMessageBox::Show(QWidget* Parent, const QString& Text, TIcon Icon, bool YesNo,
+TMessageBox::TAnswer TMessageBox::AskSaveChanges(QWidget* Parent, const QString& Text) {
+    return Show(Parent, Text, Warning, SaveDiscardCancel, Yes);
+}
+
+QStringList TMessageBox::SaveAnswerTexts() { return State().SaveAnswers; }
+
+void TMessageBox::SetSaveAnswerText(int Index, const QString& Text) {
+    if (Index >= 0 && Index < State().SaveAnswers.size() && !Text.isEmpty()) {
+        State().SaveAnswers[Index] = Text;
+    }
+}
+
+TMessageBox::TAnswer TMessageBox::Show(QWidget* Parent, const QString& Text, TIcon Icon, TButtons Buttons,
                                        TAnswer Default) {
     TState& S = State();
     S.Shown.push_back(Text);
     if (S.TestMode) {
         if (S.Answers.empty()) {
-            return YesNo ? Default : Ok;
+            return Buttons == OkOnly ? Ok : Default;
         }
         const TAnswer A = S.Answers.front();
         S.Answers.pop_front();
@@ -172,7 +186,22 @@ TMessageBox::TAnswer TMessageBox::Show(QWidget* Parent, const QString& Text, TIc
     case Critical: Box.setIcon(QMessageBox::Critical); break;
     case Question: Box.setIcon(QMessageBox::Question); break;
     }
-    if (YesNo) {
+    if (Buttons == SaveDiscardCancel) {
+        QPushButton* Save = Box.addButton(S.SaveAnswers.value(0), QMessageBox::AcceptRole);
+        QPushButton* Discard = Box.addButton(S.SaveAnswers.value(1), QMessageBox::DestructiveRole);
+        QPushButton* Cancel = Box.addButton(S.SaveAnswers.value(2), QMessageBox::RejectRole);
+        Save->setObjectName(QStringLiteral("AnswerSave"));
+        Discard->setObjectName(QStringLiteral("AnswerDiscard"));
+        Cancel->setObjectName(QStringLiteral("AnswerCancel"));
+        Box.setDefaultButton(Save);
+        Box.setEscapeButton(Cancel);
+        Box.exec();
+        if (Box.clickedButton() == Save) {
+            return Yes;
+        }
+        return Box.clickedButton() == Discard ? No : TMessageBox::Cancel;
+    }
+    if (Buttons == YesNo) {
         Box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         Box.setDefaultButton(Default == No ? QMessageBox::No : QMessageBox::Yes);
         Box.setEscapeButton(QMessageBox::No);

@@ -26,6 +26,15 @@ public:
     // A Yes/No question whose default (Enter, and a test without a queued
     // answer) is No: for questions whose Yes removes something.
     static TAnswer AskDefaultNo(QWidget* Parent, const QString& Text, TIcon Icon = Question);
+    // The question about unsaved changes before a command replaces or closes
+    // the building: Yes (save, the default), No (discard the changes) or
+    // Cancel (Escape, the window's close button: the command is not run).
+    static TAnswer AskSaveChanges(QWidget* Parent, const QString& Text);
+    // The captions of the three answers of AskSaveChanges, in that order;
+    // built in as "Spara", "Spara inte", "Avbryt". An empty text keeps the
+    // caption it replaces.
+    static QStringList SaveAnswerTexts();
+    static void SetSaveAnswerText(int Index, const QString& Text);
 
     // A one-line text question with OK and Cancel; nothing on Cancel. In
     // test mode the answer comes from SetNextText (Cancel when none is
@@ -63,5 +72,6 @@ public:
     static void ClearShown();
 
 private:
-    static TAnswer Show(QWidget* Parent, const QString& Text, TIcon Icon, bool YesNo, TAnswer Default);
+    enum TButtons { OkOnly, YesNo, SaveDiscardCancel };
+    static TAnswer Show(QWidget* Parent, const QString& Text, TIcon Icon, TButtons Buttons, TAnswer Default);
 };

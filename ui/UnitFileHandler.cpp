@@ -139,13 +139,19 @@ void TFormFileHandler::IBEAntialiasButtonOpenClick() {
         return;
     }
     if (FData.IsModified()) {
-        const auto A = TMessageBox::Ask(
-            this, Messages.value(2) + QStringLiteral(" \"") + FCurrentName + QStringLiteral("\"?"),
-            TMessageBox::Warning);
-        if (A == TMessageBox::Yes) {
+        switch (TMessageBox::AskSaveChanges(
+            this, Messages.value(2) + QStringLiteral(" \"") + FCurrentName + QStringLiteral("\"?"))) {
+        case TMessageBox::Yes:
             FData.SaveBuilding();
-        } else {
+            break;
+        case TMessageBox::No:
             FData.RevertBuilding();
+            break;
+        default:
+            // Cancel: the open is not done, and the building stays as it is,
+            // its changes too.
+            reject();
+            return;
         }
     }
     try {

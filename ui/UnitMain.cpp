@@ -6,6 +6,9 @@
 #include "data/UnitClimateArchive.h"
 #include "data/UnitPreDefData.h"
 #include "data/UnitHeatBalance.h"
+#include "data/UnitBVDir.h"
+#include "data/UnitRecentBuildings.h"
+#include "db/FileIO.h"
 #include "ui/BalanceView.h"
 #include "ui/EnergyPanel.h"
 #include "ui/Icons.h"
@@ -34,6 +37,8 @@
 #include "ui/help/HelpContexts.h"
 #include "ui/bind/DBControls.h"
 #include "ui/bind/DataSources.h"
+#include "ui/bind/DBTableModel.h"
+#include "ui/bind/TableCopy.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -64,6 +69,7 @@
 #include <QToolButton>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -80,6 +86,21 @@ struct TCommand {
     const char* IconName;
     const char* Hint;
     QKeySequence Keys;
+};
+
+// The toolbar's hint panel: it takes the width the toolbar has left (a
+// toolbar gives its widgets their size hint and shares out the rest among
+// those that expand) and never asks for more, so that a long hint neither
+// widens the window nor pushes the panel into the toolbar's overflow.
+class THintPanel : public QLabel {
+public:
+    explicit THintPanel(QWidget* Parent) : QLabel(Parent) {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+    // One line high: a long hint wraps into the toolbar's height instead of
+    // making the toolbar taller whenever the mouse moves.
+    QSize sizeHint() const override { return {fontMetrics().averageCharWidth() * 8, fontMetrics().height()}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
 };
 
 QScrollArea* Scrolling(QWidget* Page) {
@@ -112,6 +133,21 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent) {
         GroundTypes.push_back(K);
     }
     GroundTypeCaptions = bvreport::GroundTypeItems();
+    FTexts = {
+        QStringLiteral("jan"), QStringLiteral("feb"), QStringLiteral("mar"), QStringLiteral("apr"),
+        QStringLiteral("maj"), QStringLiteral("jun"), QStringLiteral("jul"), QStringLiteral("aug"),
+        QStringLiteral("sep"), QStringLiteral("okt"), QStringLiteral("nov"), QStringLiteral("dec"),
+        QStringLiteral("Total"),
+        bvui::CopyCaption(),
+        TMessageBox::SaveAnswerTexts().value(0),
+        TMessageBox::SaveAnswerTexts().value(1),
+        TMessageBox::SaveAnswerTexts().value(2),
+        QStringLiteral("Byggnaden \"%1\" finns inte längre och har tagits bort ur listan över senast öppnade "
+                       "byggnader."),
+        QStringLiteral("Listan över senast öppnade byggnader kunde inte sparas:\n%1"),
+        QStringLiteral("Öppnar byggnaden \"%1\""),
+        QStringLiteral("Byggnad: \"%1\""),
+    };
     ReportParameters.SetLabelParameters();
     ReportLayoutPath = TBuildingReport::DefaultLayoutPath();
     CreateActions();
@@ -258,11 +294,9 @@ void TFormMain::CreateToolBar() {
     H->addWidget(FNotCalculated);
     Bar->addWidget(Header);
 
-    FHintPanel = MakeLabel(Bar, "FourthHintPanel", QString());
+    FHintPanel = new THintPanel(Bar);
+    FHintPanel->setObjectName(QStringLiteral("FourthHintPanel"));
     FHintPanel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    FHintPanel->setMinimumWidth(0);
-    FHintPanel->setMaximumWidth(420);
-    FHintPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     FHintPanel->setWordWrap(true);
     FHintPanel->setContentsMargins(0, 0, 8, 0);
     QPalette HP = FHintPanel->palette();
@@ -289,6 +323,17 @@ void TFormMain::CreateMenu() {
     File->addSeparator();
     File->addAction(Action("Language"));
     File->addAction(Action("Material1"));
+    // The buildings opened last, filled by RebuildRecentMenu.
+    FRecentSeparator = File->addSeparator();
+    for (size_t I = 0; I < TRecentBuildings::kMax; ++I) {
+        auto* A = new QAction(this);
+        A->setObjectName(QStringLiteral("RecentBuilding%1").arg(I + 1));
+        A->setVisible(false);
+        connect(A, &QAction::triggered, this, [this, A] { OpenRecentBuilding(A->data().toString()); });
+        File->addAction(A);
+        FRecentActions.push_back(A);
+    }
+    FRecentSeparator->setVisible(false);
     File->addSeparator();
     File->addAction(Action("Exit"));
     QMenu* Edit = Bar->addMenu(QStringLiteral("&Redigera"));
@@ -325,11 +370,24 @@ void TFormMain::ConnectData(TDataModuleBuildingData& Data, TDataModulePreDefData
     FPages->addTab(Scrolling(CreateResultTab()), QStringLiteral("Resultat"));
     setCentralWidget(FPages);
 
+    FRecent = std::make_unique<TRecentBuildings>(GetDataFolder() + "recent.txt");
+    try {
+        FRecent->Load();
+    } catch (const std::exception&) {
+        // An unreadable list is an empty one; the next opened building
+        // writes it anew.
+    }
+    RebuildRecentMenu();
+
     TDataSource& B = Source("DataSourceBuildings");
     const auto ShowName = [this] {
         TDataset& D = FData->TableBuildings();
         FBuildingName->setText(D.Active() && !D.IsEmpty() ? QString::fromStdString(D.FieldByName("ID").AsString())
                                                          : QString());
+        RefreshTitle();
+        if (FMonthsGrid != nullptr) {
+            FMonthsGrid->Model().RefreshTotal();
+        }
     };
     connect(&B, &TDataSource::DataChanged, this, ShowName);
     connect(&B, &TDataSource::FieldChanged, this, ShowName);
@@ -410,6 +468,10 @@ void TFormMain::RefreshView() {
     FPages->tabBar()->setTabTextColor(3, Calculated ? TEnergyPanel::Navy() : TEnergyPanel::Red());
     Action("IBEAntialiasButtonCalc")->setEnabled(!Calculated);
     Action("SaveCalc")->setEnabled(FData->IsModified());
+    RefreshTitle();
+    if (FMonthsGrid != nullptr) {
+        FMonthsGrid->Model().RefreshTotal();
+    }
     RefreshChart();
     ScheduleBalance();
     ScheduleWarnings();
@@ -1023,7 +1085,7 @@ void TFormMain::IBEAntialiasButtonPrintClick() {
     Preview.setObjectName(QStringLiteral("PrintPreview"));
     Preview.setProperty(bvhelp::kContextProperty, bvhelp::PrintPreview);
     Preview.setWindowTitle(ReportParameters.Get(QStringLiteral("TitleStr")));
-    Preview.resize(900, 1000);
+    PlacePreview(Preview);
     connect(&Preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* P) {
         try {
             Report.Paint(*Doc, *P, Now);
@@ -1034,6 +1096,31 @@ void TFormMain::IBEAntialiasButtonPrintClick() {
     if (!TMessageBox::TestMode()) {
         Preview.exec();
     }
+}
+
+QRect TFormMain::PreviewPlace(const QRect& Available, const QPoint& Center) {
+    // A page wants a tall window; it gets what the screen has, less room for
+    // the window's frame and title, and lies wholly within the screen.
+    const int Frame = 40;
+    const QSize Size(std::max(200, std::min(900, Available.width() - Frame)),
+                     std::max(200, std::min(1000, Available.height() - Frame)));
+    QRect R(QPoint(0, 0), Size);
+    R.moveCenter(Center);
+    R.moveLeft(std::clamp(R.left(), Available.left(), std::max(Available.left(), Available.right() + 1 - Size.width())));
+    R.moveTop(std::clamp(R.top(), Available.top(),
+                         std::max(Available.top(), Available.bottom() + 1 - Size.height() - Frame)));
+    return R;
+}
+
+void TFormMain::PlacePreview(QWidget& Preview) const {
+    const QScreen* S = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (S == nullptr) {
+        Preview.resize(900, 1000);
+        return;
+    }
+    const QRect R = PreviewPlace(S->availableGeometry(), geometry().center());
+    Preview.resize(R.size());
+    Preview.move(R.topLeft());
 }
 
 void TFormMain::ExportBuildingsClick() {
@@ -1075,18 +1162,188 @@ void TFormMain::IBEAntialiasButtonAboutClick() {
 
 void TFormMain::CommitFocusedInput() { ::CommitFocusedInput(); }
 
+bool TFormMain::ResolveUnsavedChanges(const QString& Question) {
+    if (!FData->IsModified()) {
+        return true;
+    }
+    switch (TMessageBox::AskSaveChanges(this, Question)) {
+    case TMessageBox::Yes:
+        FData->SaveBuilding();
+        return true;
+    case TMessageBox::No:
+        FData->RevertBuilding();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TFormMain::IBEAntialiasButtonNewClick() {
     CommitFocusedInput();
-    if (FData->IsModified()) {
-        const QString Name = QString::fromStdString(FData->TableBuildings().FieldByName("ID").AsString());
-        if (TMessageBox::Ask(this, Messages.value(3) + QStringLiteral(" \"") + Name + QStringLiteral("\"?")) ==
-            TMessageBox::Yes) {
-            FData->SaveBuilding();
-        } else {
-            FData->RevertBuilding();
-        }
+    const QString Name = QString::fromStdString(FData->TableBuildings().FieldByName("ID").AsString());
+    if (!ResolveUnsavedChanges(Messages.value(3) + QStringLiteral(" \"") + Name + QStringLiteral("\"?"))) {
+        return;
     }
     FData->NewBuilding();
+}
+
+void TFormMain::SetFileHandler(TFormFileHandler* Handler) {
+    FFileHandler = Handler;
+    if (FFileHandler != nullptr) {
+        connect(FFileHandler, &QDialog::accepted, this, &TFormMain::RememberCurrentBuilding);
+    }
+}
+
+// ------------------------------------------------------------------ recent buildings
+
+QStringList TFormMain::RecentBuildings() const {
+    QStringList L;
+    if (FRecent != nullptr) {
+        for (const std::string& N : FRecent->Names()) {
+            L << QString::fromStdString(N);
+        }
+    }
+    return L;
+}
+
+void TFormMain::ShowRecentStoreError(const std::exception& E) {
+    TMessageBox::Inform(this, FTexts.value(ltRecentNotStored).arg(QString::fromUtf8(E.what())));
+}
+
+void TFormMain::RememberCurrentBuilding() {
+    if (FRecent == nullptr || FData == nullptr) {
+        return;
+    }
+    TDataset& B = FData->TableBuildings();
+    if (!B.Active() || B.IsEmpty()) {
+        return;
+    }
+    try {
+        FRecent->Add(B.FieldByName("ID").AsString());
+    } catch (const std::exception& E) {
+        ShowRecentStoreError(E);
+    }
+    RebuildRecentMenu();
+}
+
+void TFormMain::ForgetRecent(const QString& Name) {
+    if (FRecent == nullptr) {
+        return;
+    }
+    try {
+        FRecent->Remove(Name.toStdString());
+    } catch (const std::exception& E) {
+        ShowRecentStoreError(E);
+    }
+    RebuildRecentMenu();
+}
+
+void TFormMain::RebuildRecentMenu() {
+    const QStringList Names = RecentBuildings();
+    for (int I = 0; I < static_cast<int>(FRecentActions.size()); ++I) {
+        QAction* A = FRecentActions[static_cast<size_t>(I)];
+        const bool Shown = I < Names.size();
+        A->setVisible(Shown);
+        if (Shown) {
+            QString Caption = Names[I];
+            Caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+            // 1..8 as the mnemonic, as desktop programs number their lists.
+            A->setText(QStringLiteral("&%1 %2").arg(I + 1).arg(Caption));
+            A->setData(Names[I]);
+            A->setStatusTip(FTexts.value(ltRecentHint).arg(Names[I]));
+        }
+    }
+    if (FRecentSeparator != nullptr) {
+        FRecentSeparator->setVisible(!Names.isEmpty());
+    }
+}
+
+void TFormMain::OpenRecentBuilding(const QString& Name) {
+    CommitFocusedInput();
+    if (FData == nullptr) {
+        return;
+    }
+    const std::string Id = Name.toStdString();
+    TDataset& B = FData->TableBuildings();
+    if (B.Active() && !B.IsEmpty() && SameText(B.FieldByName("ID").AsString(), Id)) {
+        RememberCurrentBuilding();
+        return;
+    }
+    const TBookmark Here = B.GetBookmark();
+    const bool Found = B.Locate({"ID"}, {Id});
+    B.GotoBookmark(Here);
+    if (!Found) {
+        TMessageBox::Inform(this, FTexts.value(ltRecentGone).arg(Name), TMessageBox::Information);
+        ForgetRecent(Name);
+        return;
+    }
+    const QString Current = QString::fromStdString(B.FieldByName("ID").AsString());
+    if (!ResolveUnsavedChanges(Messages.value(3) + QStringLiteral(" \"") + Current + QStringLiteral("\"?"))) {
+        return;
+    }
+    try {
+        FData->OpenBuilding(Id);
+    } catch (const std::exception& E) {
+        // As when the file handler cannot open it: nothing is lost, and the
+        // window goes back to the default building.
+        TMessageBox::Inform(this, QStringLiteral("Byggnaden \"%1\" innehåller felaktig data och kan inte öppnas:\n%2\n\n"
+                                                 "Standardbyggnaden öppnas i stället.")
+                                      .arg(Name, QString::fromUtf8(E.what())));
+        FData->OpenBuilding(FData->TemplateBuildingName());
+        return;
+    }
+    RememberCurrentBuilding();
+}
+
+void TFormMain::RefreshTitle() {
+    if (FData == nullptr) {
+        return;
+    }
+    TDataset& B = FData->TableBuildings();
+    const bool HasRow = B.Active() && !B.IsEmpty();
+    const QString Name = HasRow ? QString::fromStdString(B.FieldByName("ID").AsString()) : QString();
+    // Qt puts the "*" in place of "[*]" while the window is modified; a "["
+    // of the name itself is doubled so that it is not taken for the mark.
+    QString Shown = Name;
+    Shown.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    const QString Title =
+        Name.isEmpty() ? QStringLiteral("Braskvalla") : QStringLiteral("%1[*] \u2013 Braskvalla").arg(Shown);
+    if (windowTitle() != Title) {
+        setWindowTitle(Title);
+    }
+    setWindowModified(FData->IsModified());
+}
+
+// ------------------------------------------------------------------ texts
+
+QString TFormMain::ListText(int Index) const { return FTexts.value(Index); }
+
+bool TFormMain::SetListText(int Index, const QString& Text) {
+    if (Index < 0 || Index >= FTexts.size()) {
+        return false;
+    }
+    FTexts[Index] = Text;
+    switch (Index) {
+    case ltCopy:
+        bvui::SetCopyCaption(Text);
+        break;
+    case ltAnswerSave:
+    case ltAnswerDiscard:
+    case ltAnswerCancel:
+        TMessageBox::SetSaveAnswerText(Index - ltAnswerSave, Text);
+        break;
+    case ltRecentHint:
+        RebuildRecentMenu();
+        break;
+    default:
+        if (FMonthsGrid != nullptr && Index <= ltTotal) {
+            // The month names and the total's title are cell texts.
+            emit FMonthsGrid->Model().dataChanged(FMonthsGrid->Model().index(0, 0),
+                                                  FMonthsGrid->Model().index(FMonthsGrid->Model().rowCount() - 1, 0));
+        }
+        break;
+    }
+    return true;
 }
 
 void TFormMain::IBEAntialiasButtonOpenClick() {
@@ -1121,9 +1378,13 @@ void TFormMain::IBEAntialiasButtonDeleteClick() {
         TMessageBox::Inform(this, Messages.value(2));
         return;
     }
-    if (TMessageBox::Ask(this, Messages.value(1), TMessageBox::Warning) == TMessageBox::Yes) {
+    // The question names the building; Enter answers No.
+    const QString Question =
+        Messages.value(1) + QStringLiteral("\n\n") + FTexts.value(ltDeleteName).arg(QString::fromStdString(Name));
+    if (TMessageBox::AskDefaultNo(this, Question, TMessageBox::Warning) == TMessageBox::Yes) {
         FData->DeleteBuilding();
         FData->OpenBuilding(FData->TemplateBuildingName());
+        ForgetRecent(QString::fromStdString(Name));
     }
 }
 
@@ -1166,12 +1427,11 @@ void TFormMain::closeEvent(QCloseEvent* Event) {
         try {
             CommitFocusedInput();
             FData->RefreshAllData();
-            if (FData->IsModified()) {
-                if (TMessageBox::Ask(this, Messages.value(0)) == TMessageBox::Yes) {
-                    FData->SaveBuilding();
-                } else {
-                    FData->RevertBuilding();
-                }
+            if (!ResolveUnsavedChanges(Messages.value(0))) {
+                // Cancel: the window stays open on the building as it is.
+                FClosing = false;
+                Event->ignore();
+                return;
             }
         } catch (const std::exception& E) {
             // Closing always goes on; the rows keep every edit already made.

@@ -8,6 +8,7 @@
 #include "data/UnitObserver.h"
 #include "report/ReportChart.h"
 #include "report/ReportParameters.h"
+#include "ui/TextList.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -15,6 +16,7 @@
 #include <array>
 #include <map>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -55,6 +57,7 @@ class TFormLanguage;
 class TDataModuleExportBuilding;
 class TFormCompare;
 class TBalanceView;
+class TRecentBuildings;
 
 // The dialogs the main window opens; all are created at start.
 struct TMainDialogs {
@@ -74,7 +77,7 @@ struct TMainDialogs {
 };
 
 class TUndoCommands;
-class TFormMain : public QMainWindow, public IStatusObserver, public ICalcErrorReport {
+class TFormMain : public QMainWindow, public IStatusObserver, public ICalcErrorReport, public ITextList {
     Q_OBJECT
 public:
     // FormCreate: the window, its menu, toolbar and header. The pages bound
@@ -86,7 +89,9 @@ public:
     // Builds the four tabs on the data modules' views; both modules are
     // borrowed and outlive the window.
     void ConnectData(TDataModuleBuildingData& Data, TDataModulePreDefData& PreDef, TDataSources& Sources);
-    void SetFileHandler(TFormFileHandler* Handler) { FFileHandler = Handler; }
+    // The file handler's Open and Save as put the building they end on
+    // first in the recent list.
+    void SetFileHandler(TFormFileHandler* Handler);
     void SetDialogs(const TMainDialogs& Dialogs);
     // The language window hands itself over once it is created; the
     // Language command shows it.
@@ -96,6 +101,30 @@ public:
     // The message texts 0..4 (save on close, delete, default not deletable,
     // save-before-new prefix, print needs a calculation).
     QStringList Messages;
+
+    // ITextList: the window's texts that are no control's caption or hint.
+    enum TListText {
+        ltMonth1 = 0,        // 0..11: the month names of the monthly table
+        ltTotal = 12,        // the title of its total row
+        ltCopy = 13,         // the copy command of every table
+        ltAnswerSave = 14,   // the three answers of the unsaved-changes question
+        ltAnswerDiscard = 15,
+        ltAnswerCancel = 16,
+        ltRecentGone = 17,   // %1: a building of the recent list that no longer exists
+        ltRecentNotStored = 18, // %1: why the recent list could not be written
+        ltRecentHint = 19,   // %1: the building a recent-list item opens
+        ltDeleteName = 20,   // %1: the building the delete question is about
+        ltCount = 21
+    };
+    QString ListText(int Index) const override;
+    bool SetListText(int Index, const QString& Text) override;
+
+    // The buildings opened last, newest first, as the Arkiv menu lists them.
+    QStringList RecentBuildings() const;
+    // Opens a building of the recent list: the unsaved-changes question
+    // first; a building that no longer exists leaves the list, with a
+    // message.
+    void OpenRecentBuilding(const QString& Name);
     // The report's text parameters (label texts and rows).
     TReportParameters ReportParameters;
     // The layout the Print command fills (the data folder's by default).
@@ -174,12 +203,34 @@ public:
     // The Undo and Redo commands of the Edit menu.
     TUndoCommands* UndoCommands() const { return FUndoCommands; }
 
+    // Where the print preview opens on a screen whose available geometry is
+    // Available, for a main window centred at Center: as large as a page
+    // wants (900 x 1000) or as the screen allows, wholly within it.
+    static QRect PreviewPlace(const QRect& Available, const QPoint& Center);
+
 protected:
     void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     bool event(QEvent* Event) override;
 
 private:
+    // Before a command replaces or closes the building: when it has unsaved
+    // changes, asks Question with the answers save, discard and cancel and
+    // saves or reverts. False when the user cancelled (nothing changed).
+    bool ResolveUnsavedChanges(const QString& Question);
+    // The title: the building's name, "*" while it has unsaved changes.
+    void RefreshTitle();
+    // Puts the current building first in the recent list.
+    void RememberCurrentBuilding();
+    void ForgetRecent(const QString& Name);
+    void RebuildRecentMenu();
+    void ShowRecentStoreError(const std::exception& E);
+    std::unique_ptr<TRecentBuildings> FRecent;
+    std::vector<QAction*> FRecentActions;
+    QAction* FRecentSeparator = nullptr;
+    QStringList FTexts;
+    TDBGrid* FMonthsGrid = nullptr;
+    void PlacePreview(QWidget& Preview) const;
     void CreateActions();
     void CreateToolBar();
     void CreateMenu();

@@ -47,15 +47,16 @@ namespace {
 struct TColumnInfo {
     const char* Title;
     const char* Tip;
+    const char* Unit = ""; // after the title, in brackets
 };
 
 const TColumnInfo& ColumnInfo(const std::string& Field) {
     static const std::map<std::string, TColumnInfo> Info = {
         {"ID", {"Namn", "Namn"}},
-        {"AREA", {"Area", "Area i m²"}},
-        {"UVALUE", {"U", "U-värde i W/(m²·K)"}},
-        {"INNERCAPACITY", {"κ inne", "Värmekapacitet per m² på insidan i kJ/(m²·K)"}},
-        {"OUTERCAPACITY", {"κ ute", "Värmekapacitet per m² på utsidan i kJ/(m²·K)"}},
+        {"AREA", {"Area", "Area i m²", "m²"}},
+        {"UVALUE", {"U", "U-värde i W/(m²·K)", "W/(m²·K)"}},
+        {"INNERCAPACITY", {"κ inne", "Värmekapacitet per m² på insidan i kJ/(m²·K)", "kJ/(m²·K)"}},
+        {"OUTERCAPACITY", {"κ ute", "Värmekapacitet per m² på utsidan i kJ/(m²·K)", "kJ/(m²·K)"}},
         {"GVALUE", {"g", "Glasets totala solenergitransmittans, 0 till 1"}},
         {"SHADING", {"Skugg. %", "Andel av solstrålningen som skuggas bort i %"}},
         {"FRAMEFACTOR", {"Karm %", "Karmens andel av fönsterarean i %"}},
@@ -273,7 +274,7 @@ QWidget* TFormMain::CreateComponentList(QWidget* Parent, const char* Label, cons
     const std::vector<std::string>& Fields = kColumnsOf[Columns];
     for (const std::string& Fld : Fields) {
         Cols.push_back({Fld, QString::fromUtf8(ColumnInfo(Fld).Title), std::nullopt, {},
-                        QString::fromUtf8(ColumnInfo(Fld).Tip)});
+                        QString::fromUtf8(ColumnInfo(Fld).Tip), QString::fromUtf8(ColumnInfo(Fld).Unit)});
     }
     G->SetColumns(std::move(Cols));
     if (IsWindow) {
@@ -1025,23 +1026,61 @@ QWidget* TFormMain::CreateResultTab() {
     auto* TL = new QVBoxLayout(TableBox);
     auto* Months = new TDBGrid(Source("DataSourceMonths"), TableBox);
     Months->setObjectName(QStringLiteral("DBGridMonths"));
+    const QString KWh = QStringLiteral("kWh");
     Months->Model().SetColumns({
         {"MONTH", QStringLiteral("Mån."), std::nullopt, {}, QStringLiteral("Månad")},
-        {"RADLOSS", QStringLiteral("Trans."), TDisplayFormat::Fixed0(), {}, QStringLiteral("Transmissionsförluster")},
-        {"VENTLOSSLEAK", QStringLiteral("Läck."), TDisplayFormat::Fixed0(), {}, QStringLiteral("Läckageförluster")},
+        {"RADLOSS", QStringLiteral("Trans."), TDisplayFormat::Fixed0(), {}, QStringLiteral("Transmissionsförluster"),
+         KWh},
+        {"VENTLOSSLEAK", QStringLiteral("Läck."), TDisplayFormat::Fixed0(), {}, QStringLiteral("Läckageförluster"),
+         KWh},
         {"VENTLOSSVENT", QStringLiteral("Vent."), TDisplayFormat::Fixed0(), {},
-         QStringLiteral("Ventilationsförluster")},
-        {"SOLGAIN", QStringLiteral("Sol"), TDisplayFormat::Fixed0(), {}, QStringLiteral("Solvärme")},
-        {"INTGAIN", QStringLiteral("Int."), std::nullopt, {}, QStringLiteral("Internvärme")},
+         QStringLiteral("Ventilationsförluster"), KWh},
+        {"SOLGAIN", QStringLiteral("Sol"), TDisplayFormat::Fixed0(), {}, QStringLiteral("Solvärme"), KWh},
+        {"INTGAIN", QStringLiteral("Int."), std::nullopt, {}, QStringLiteral("Internvärme"), KWh},
         {"UTILFACTOR", QStringLiteral("NG %"), std::nullopt, {}, QStringLiteral("Nyttjandegrad för tillskotten")},
-        {"HEATUSAGE", QStringLiteral("Energi"), std::nullopt, {}, QStringLiteral("Energiåtgång för uppvärmning")},
+        {"HEATUSAGE", QStringLiteral("Energi"), std::nullopt, {}, QStringLiteral("Energiåtgång för uppvärmning"),
+         KWh},
+    });
+    FMonthsGrid = Months;
+    // The months by name, as the report's table has them.
+    Months->Model().SetCellText(0, [this](const TDataset& D, int Row) -> std::optional<QString> {
+        const TField* F = const_cast<TDataset&>(D).FindField("MONTH");
+        if (F == nullptr) {
+            return std::nullopt;
+        }
+        const TValue& V = D.RowValue(Row, F->Index());
+        const auto* M = std::get_if<int64_t>(&V);
+        if (M == nullptr || *M < 1 || *M > 12) {
+            return std::nullopt;
+        }
+        return FTexts.value(ltMonth1 + static_cast<int>(*M) - 1);
+    });
+    // Under the months the year, as the building's row holds it.
+    Months->Model().SetTotalRow([this](int Column) -> std::optional<QString> {
+        static const char* const YearColumn[] = {nullptr,      "RADLOSS", "VENTLOSSLEAK", "VENTLOSSVENT",
+                                                 "SOLARGAIN",  "INTGAIN", "UTILFACTOR",   "HEATUSAGE"};
+        if (Column == 0) {
+            return FTexts.value(ltTotal);
+        }
+        if (FData == nullptr || Column < 1 || Column > 7) {
+            return std::nullopt;
+        }
+        TDataset& B = FData->TableBuildings();
+        if (!B.Active() || B.IsEmpty()) {
+            return std::nullopt;
+        }
+        const TField* F = B.FindField(YearColumn[Column]);
+        if (F == nullptr || F->IsNull()) {
+            return std::nullopt;
+        }
+        return FormatValue(F->Value(), ColumnFormat("Buildings", YearColumn[Column]).WithGrouping());
     });
     Months->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     Months->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     Months->horizontalHeader()->setMinimumSectionSize(Months->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8);
-    // A table of results: nothing to choose in it; narrow, it scrolls sideways.
+    // A table of results: nothing to choose in it; narrow, it scrolls
+    // sideways. It takes the focus for Ctrl+C.
     Months->SetShowsCurrentRow(false);
-    Months->setFocusPolicy(Qt::NoFocus);
     Months->setMinimumHeight(Months->verticalHeader()->defaultSectionSize() * 5);
     auto* Spans = new TColumnSpanHeader(Months, TableBox);
     Spans->AddSpan(1, 3, "LabelMonthlyLoss", QStringLiteral("Förluster kWh"));

@@ -207,7 +207,10 @@ private slots:
         QCOMPARE(A.Buildings().RecordCount(), 2);
         TMessageBox::SetNextAnswer(TMessageBox::Yes);
         Click(A.Find<QToolButton>("IBEAntialiasButtonDelete"));
-        QCOMPARE(TMessageBox::Shown(), (QStringList{A.Main().Messages.at(1), A.Main().Messages.at(1)}));
+        // The question names the building it is about.
+        const QString Question = A.Main().Messages.at(1) + QStringLiteral("\n\n") +
+                                 A.Main().ListText(TFormMain::ltDeleteName).arg(QStringLiteral("Att ta bort"));
+        QCOMPARE(TMessageBox::Shown(), (QStringList{Question, Question}));
         QCOMPARE(A.Buildings().RecordCount(), 1);
         QCOMPARE(A.Buildings().FieldByName("ID").AsString(), std::string("Default"));
     }

@@ -45,6 +45,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QWindow>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -80,7 +81,8 @@ int main(int Argc, char** Argv) {
     Main.show();
     Settle();
     if (Argc > 2) {
-        B.BuildingData().OpenBuilding(Argv[2]);
+        // Opened as the user opens it, so that Arkiv lists it.
+        Main.OpenRecentBuilding(QString::fromLocal8Bit(Argv[2]));
     }
     B.BuildingData().CalculateBuilding();
     Settle();
@@ -251,6 +253,15 @@ int main(int Argc, char** Argv) {
         Menu->hide();
         ++Written;
     }
+    if (auto* Menu = Main.findChild<QMenu*>(QStringLiteral("MenyFile"))) {
+        Menu->popup(Main.mapToGlobal(QPoint(4, 20)));
+        Settle();
+        Menu->grab().save(QStringLiteral("%1/menu-file.png").arg(Out));
+        Menu->hide();
+        ++Written;
+    }
+    // The title is the window system's, not in any grab.
+    std::printf("title: %s\n", Main.windowHandle()->title().toUtf8().constData());
 
     // The report of the building, from the shipped layout.
     {

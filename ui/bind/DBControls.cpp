@@ -23,7 +23,8 @@ QString TFieldLink::Text() const {
     if (F == nullptr || (D.IsEmpty() && D.State() == TDatasetState::Browse)) {
         return QString();
     }
-    const TDisplayFormat Format = FFormat ? *FFormat : ColumnFormat(D.TableName(), FField);
+    TDisplayFormat Format = FFormat ? *FFormat : ColumnFormat(D.TableName(), FField);
+    Format.Grouped = FGrouped;
     return FormatValue(F->Value(), Format);
 }
 
@@ -145,6 +146,7 @@ void TDBMemo::focusOutEvent(QFocusEvent* Event) {
 
 TDBText::TDBText(TDataSource& Source, const std::string& Field, QWidget* Parent)
     : QLabel(Parent), FLink(Source, Field) {
+    FLink.SetGrouped(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse);
     setAlignment(IsNumericField(FLink.FindField()) ? (Qt::AlignRight | Qt::AlignVCenter)
                                                    : (Qt::AlignLeft | Qt::AlignVCenter));

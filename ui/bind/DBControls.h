@@ -27,6 +27,9 @@ public:
     void SetCaption(const QString& Caption) { FCaption = Caption; }
     QString Caption() const { return FCaption.isEmpty() ? QString::fromStdString(FField) : FCaption; }
     void SetFormat(const TDisplayFormat& Format) { FFormat = Format; }
+    // Numbers with the locale's group separators: for controls that only
+    // show a value, never for one the user edits.
+    void SetGrouped(bool On) { FGrouped = On; }
     // The field's value of the current row as text ("" without a row).
     QString Text() const;
     // Calls Show whenever the control must show the row again: another row,
@@ -44,6 +47,7 @@ private:
     std::string FField;
     QString FCaption;
     std::optional<TDisplayFormat> FFormat;
+    bool FGrouped = false;
     bool FCommitting = false;
 };
 
@@ -83,7 +87,8 @@ private:
     TFieldLink FLink;
 };
 
-// A read-only value: flat, selectable, aligned like the edits.
+// A read-only value: flat, selectable, aligned like the edits; numbers with
+// the locale's group separators.
 class TDBText : public QLabel {
     Q_OBJECT
 public:

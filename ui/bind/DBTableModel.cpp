@@ -1,5 +1,9 @@
 #include "ui/bind/DBTableModel.h"
 
+#include "ui/bind/TableCopy.h"
+
+#include <QFont>
+#include <QLocale>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTimer>
@@ -31,6 +35,18 @@ void TDBTableModel::SetColumnTitle(int Column, const QString& Title) {
     }
 }
 
+void TDBTableModel::SetTotalRow(TTotalText Text) {
+    beginResetModel();
+    FTotal = std::move(Text);
+    endResetModel();
+}
+
+void TDBTableModel::RefreshTotal() {
+    if (FTotal && FRows > 0 && !FColumns.empty()) {
+        emit dataChanged(index(FRows, 0), index(FRows, columnCount() - 1));
+    }
+}
+
 void TDBTableModel::SetCellText(int Column, TCellText Text) {
     if (Column >= 0 && Column < columnCount()) {
         FColumns[static_cast<size_t>(Column)].Text = std::move(Text);
@@ -55,7 +71,7 @@ void TDBTableModel::Reload() {
         FRows = N;
         endResetModel();
     } else if (FRows > 0 && !FColumns.empty()) {
-        emit dataChanged(index(0, 0), index(FRows - 1, columnCount() - 1));
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     }
     emit CurrentRowChanged(CurrentRow());
 }
@@ -69,11 +85,14 @@ void TDBTableModel::RowChanged() {
     const int R = CurrentRow();
     if (R >= 0 && !FColumns.empty()) {
         emit dataChanged(index(R, 0), index(R, columnCount() - 1));
+        RefreshTotal();
     }
     emit CurrentRowChanged(R);
 }
 
-int TDBTableModel::rowCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : FRows; }
+int TDBTableModel::rowCount(const QModelIndex& Parent) const {
+    return Parent.isValid() ? 0 : FRows + (FTotal && FRows > 0 ? 1 : 0);
+}
 
 int TDBTableModel::columnCount(const QModelIndex& Parent) const {
     return Parent.isValid() ? 0 : static_cast<int>(FColumns.size());
@@ -89,15 +108,46 @@ bool TDBTableModel::IsNumeric(int Column) const {
 }
 
 QVariant TDBTableModel::data(const QModelIndex& Index, int Role) const {
-    if (!Index.isValid() || Index.row() >= FRows || Index.column() >= columnCount()) {
+    if (!Index.isValid() || Index.row() >= rowCount() || Index.column() >= columnCount()) {
         return {};
     }
     const size_t C = static_cast<size_t>(Index.column());
     if (Role == Qt::TextAlignmentRole) {
-        return QVariant::fromValue(IsNumeric(Index.column()) ? (Qt::AlignRight | Qt::AlignVCenter)
-                                                             : (Qt::AlignLeft | Qt::AlignVCenter));
+        // A number column shown as words (the month's name) reads as text.
+        const bool Number = IsNumeric(Index.column()) && !FColumns[C].Text;
+        return QVariant::fromValue(Number ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
     }
-    if (Role != Qt::DisplayRole && Role != Qt::ToolTipRole) {
+    if (IsTotalRow(Index.row())) {
+        if (Role == Qt::FontRole) {
+            QFont F;
+            F.setBold(true);
+            return F;
+        }
+        if (Role != Qt::DisplayRole && Role != Qt::ToolTipRole && Role != bvui::kCopyTextRole) {
+            return {};
+        }
+        // The total's numbers come formatted from the caller, as shown; the
+        // copy takes them without group separators.
+        std::optional<QString> T;
+        try {
+            T = FTotal(Index.column());
+        } catch (...) {
+            // A total that cannot be read shows an empty cell.
+        }
+        if (!T) {
+            return QString();
+        }
+        if (Role == bvui::kCopyTextRole) {
+            QString Plain = *T;
+            const QString Group = QLocale().groupSeparator();
+            if (!Group.isEmpty() && IsNumeric(Index.column())) {
+                Plain.remove(Group);
+            }
+            return Plain;
+        }
+        return *T;
+    }
+    if (Role != Qt::DisplayRole && Role != Qt::ToolTipRole && Role != bvui::kCopyTextRole) {
         return {};
     }
     const TDataset& D = FSource.Dataset();
@@ -115,7 +165,9 @@ QVariant TDBTableModel::data(const QModelIndex& Index, int Role) const {
     if (FI < 0) {
         return {};
     }
-    const TDisplayFormat Format = Col.Format ? *Col.Format : ColumnFormat(D.TableName(), Col.Field);
+    TDisplayFormat Format = Col.Format ? *Col.Format : ColumnFormat(D.TableName(), Col.Field);
+    // Shown with the locale's group separators; copied without them.
+    Format.Grouped = Role != bvui::kCopyTextRole;
     return FormatValue(D.RowValue(Index.row() + 1, FI), Format);
 }
 
@@ -123,13 +175,13 @@ QVariant TDBTableModel::headerData(int Section, Qt::Orientation Orientation, int
     if (Orientation == Qt::Horizontal && Section >= 0 && Section < columnCount()) {
         const TColumn& C = FColumns[static_cast<size_t>(Section)];
         if (Role == Qt::DisplayRole) {
-            return C.Title;
+            return C.Unit.isEmpty() ? C.Title : QStringLiteral("%1 [%2]").arg(C.Title, C.Unit);
         }
         if (Role == Qt::ToolTipRole && !C.Tip.isEmpty()) {
             return C.Tip;
         }
     }
-    if (Orientation == Qt::Vertical && Role == Qt::DisplayRole && Section >= 0 && Section < FRows) {
+    if (Orientation == Qt::Vertical && Role == Qt::DisplayRole && Section >= 0 && Section < rowCount()) {
         return Section + 1;
     }
     return QAbstractTableModel::headerData(Section, Orientation, Role);
@@ -167,6 +219,7 @@ TDBGrid::TDBGrid(TDataSource& Source, QWidget* Parent) : QTableView(Parent), FMo
             emit Activated();
         }
     });
+    bvui::AddCopyAction(this);
     SelectCurrent();
 }
 
@@ -230,6 +283,11 @@ void TDBGrid::SelectionMoved() {
     }
     const QModelIndex I = selectionModel()->currentIndex();
     TDataset& D = FModel->Source().Dataset();
+    if (I.isValid() && FModel->IsTotalRow(I.row())) {
+        // The total row is no row of the view.
+        SelectCurrent();
+        return;
+    }
     if (!I.isValid() || !D.Active() || I.row() + 1 == D.RecNo()) {
         return;
     }

@@ -27,7 +27,13 @@ public:
         std::optional<TDisplayFormat> Format; // the field's own format when unset
         TCellText Text;
         QString Tip; // the header's tool tip
+        // The unit, shown after the title in brackets ("Area [m²]"); kept
+        // apart from the title, which the language sets.
+        QString Unit = QString();
     };
+    // The text of a column of the total row under the rows (Column 0 is its
+    // title), or nothing for an empty cell.
+    using TTotalText = std::function<std::optional<QString>(int Column)>;
 
     explicit TDBTableModel(TDataSource& Source, QObject* Parent = nullptr);
 
@@ -36,6 +42,12 @@ public:
     void SetColumnTitle(int Column, const QString& Title);
     void SetCellText(int Column, TCellText Text);
     const std::vector<TColumn>& Columns() const { return FColumns; }
+    // A total row under the rows, shown bold while there are rows; its
+    // numbers are read anew at each paint. RefreshTotal repaints it after
+    // the values behind it changed.
+    void SetTotalRow(TTotalText Text);
+    void RefreshTotal();
+    bool IsTotalRow(int Row) const { return FTotal && Row == FRows; }
 
     // The current row of the view as a model row (-1 when there is none).
     int CurrentRow() const;
@@ -57,13 +69,16 @@ private:
     TDataSource& FSource;
     std::vector<TColumn> FColumns;
     std::vector<int> FFieldIndex; // per column, -1 when the view lacks the field
-    int FRows = 0;
+    int FRows = 0; // of the view; the total row comes after them
+    TTotalText FTotal;
 };
 
 // A read-only grid over a TDBTableModel: whole rows selected, the selected
 // row is the view's current row and follows it, alternating row colours,
 // numbers right-aligned, columns sized to their contents with the last one
-// stretching, no row header. Enter and double-click emit Activated.
+// stretching, no row header. Enter and double-click emit Activated. Ctrl+C
+// and the context menu's "Kopiera" copy the selected row, or the whole grid
+// when nothing is selected, with the column titles.
 class TDBGrid : public QTableView {
     Q_OBJECT
 public:

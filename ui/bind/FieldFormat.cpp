@@ -25,10 +25,12 @@ const std::map<std::string, TDisplayFormat>& Formats() {
         {"LAYEREDCOMPONENTS.UVALUE", TDisplayFormat::FixedN(2)},
         {"LAYEREDCOMPONENTS.OUTERCAPACITY", TDisplayFormat::FixedN(2)},
         {"LAYEREDCOMPONENTS.INNERCAPACITY", TDisplayFormat::FixedN(2)},
-        {"GROUNDS.GROUNDTHERMCOND", TDisplayFormat::FixedN(2)},
+        // Inputs: the "0.00" of these columns is a least number of
+        // decimals, never a rounding of what the user typed.
+        {"GROUNDS.GROUNDTHERMCOND", TDisplayFormat::AtLeastN(2)},
         {"GROUNDS.UVALUE", TDisplayFormat::FixedN(2)},
-        {"GROUNDS.ISOCOND", TDisplayFormat::FixedN(2)},
-        {"GROUNDS.UWALL", TDisplayFormat::FixedN(2)},
+        {"GROUNDS.ISOCOND", TDisplayFormat::AtLeastN(2)},
+        {"GROUNDS.UWALL", TDisplayFormat::AtLeastN(2)},
         {"MONTHS.INTGAIN", TDisplayFormat::Fixed0()},
         {"MONTHS.HEATUSAGE", TDisplayFormat::Fixed0()},
         {"MONTHS.UTILFACTOR", TDisplayFormat::Fixed0()},
@@ -91,9 +93,13 @@ bool SameStoredValue(const TValue& A, const TValue& B) {
 
 QString FormatNumber(double Value, const TDisplayFormat& Format) {
     QLocale L;
-    L.setNumberOptions(QLocale::OmitGroupSeparator);
+    // Grouped, the locale's own grouping. The C locale gets none: its ","
+    // would read as a decimal comma to anyone typing the number back.
+    if (!Format.Grouped || L.language() == QLocale::C) {
+        L.setNumberOptions(L.numberOptions() | QLocale::OmitGroupSeparator);
+    }
     // A value that rounds to zero shows as 0, never as "-0".
-    if (Format.Kind != TDisplayFormat::General &&
+    if ((Format.Kind == TDisplayFormat::Fixed || Format.Kind == TDisplayFormat::UpTo) &&
         std::fabs(Value) * std::pow(10.0, Format.Decimals) < 0.5) {
         Value = 0.0;
     }
@@ -108,6 +114,18 @@ QString FormatNumber(double Value, const TDisplayFormat& Format) {
     case TDisplayFormat::Fixed:
         S = L.toString(Value, 'f', Format.Decimals);
         break;
+    case TDisplayFormat::AtLeast: {
+        // The shortest text that reads back the value, padded with zeros to
+        // the format's decimals.
+        S = L.toString(Value, 'f', QLocale::FloatingPointShortest);
+        const QString Dec = L.decimalPoint();
+        const qsizetype At = S.indexOf(Dec);
+        const qsizetype Have = At < 0 ? 0 : S.size() - At - Dec.size();
+        if (Have < Format.Decimals) {
+            S = L.toString(Value, 'f', Format.Decimals);
+        }
+        break;
+    }
     case TDisplayFormat::UpTo: {
         S = L.toString(Value, 'f', Format.Decimals);
         const QString Dec = L.decimalPoint();
@@ -130,8 +148,12 @@ QString FormatValue(const TValue& Value, const TDisplayFormat& Format) {
         return FormatNumber(*D, Format);
     }
     if (const auto* I = std::get_if<int64_t>(&Value)) {
-        if (Format.Kind == TDisplayFormat::Fixed && Format.Decimals > 0) {
+        if ((Format.Kind == TDisplayFormat::Fixed || Format.Kind == TDisplayFormat::AtLeast) &&
+            Format.Decimals > 0) {
             return FormatNumber(static_cast<double>(*I), Format);
+        }
+        if (Format.Grouped) {
+            return QLocale().toString(static_cast<qlonglong>(*I));
         }
         return QString::number(*I);
     }

@@ -30,10 +30,11 @@ namespace {
 struct TColumn {
     const char* Field;
     const char* Heading;
+    const char* Unit = ""; // after the heading, in brackets
 };
 const TColumn kColumns[] = {
-    {"ID", "Namn"},           {"THERMCOND", "Konduktivitet"}, {"SPECCAP", "Kapacitet"},
-    {"DENSITY", "Densitet"},  {"DEPTH", "Tjocklek"},          {"OUTERWALL", "Yttervägg"},
+    {"ID", "Namn"},           {"THERMCOND", "Konduktivitet", "W/(m·K)"}, {"SPECCAP", "Kapacitet", "J/(kg·K)"},
+    {"DENSITY", "Densitet", "kg/m³"},  {"DEPTH", "Tjocklek", "mm"},   {"OUTERWALL", "Yttervägg"},
     {"INNERWALL", "Innervägg"}, {"ROOF", "Tak"},              {"INNERROOF", "Bjälklag"},
     {"GROUNDFLOOR", "Mellangolv"}, {"GROUNDWALL", "Grundmur"}, {"GROUNDSLAB", "Grundplatta"},
     {"SOIL", "Mark"},         {"LOCKEDDEPTH", "Låst tjocklek"},
@@ -118,7 +119,7 @@ TFormMaterialManager::TFormMaterialManager(const std::string& Path, QWidget* Par
     FGrid->setObjectName(QStringLiteral("DBGridMaterials"));
     std::vector<TDBTableModel::TColumn> Cols;
     for (const TColumn& C : kColumns) {
-        Cols.push_back({C.Field, QString::fromUtf8(C.Heading), std::nullopt, {}, {}});
+        Cols.push_back({C.Field, QString::fromUtf8(C.Heading), std::nullopt, {}, {}, QString::fromUtf8(C.Unit)});
     }
     FGrid->SetColumns(std::move(Cols));
     // A row being edited is checked before the user moves to another one.
