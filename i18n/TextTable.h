@@ -14,7 +14,7 @@ namespace bvi18n {
 // complete language of its time: the later texts keep their built-in
 // wording with it.
 constexpr int kBaseTextCount = 960;
-constexpr int kTextCount = 1035;
+constexpr int kTextCount = 1164;
 
 enum class TTextWindow {
     Main,        // the main window
@@ -29,6 +29,10 @@ enum class TTextWindow {
     About,       // the about window
     Compare,     // the comparison window
     Data,        // the building data module (no window)
+    Materials,   // the material manager
+    MaterialImport, // the material manager's overwrite question
+    MaterialExport, // the material manager's export dialog
+    ImportProgress, // the progress window of the building import
 };
 
 enum class TTextProperty {
@@ -38,6 +42,7 @@ enum class TTextProperty {
     HintShort,  // the short part of a hint of two texts
     HintLong,   // the long part; the hint is set when it is read
     Column,     // the title of grid column Index
+    ColumnTip,  // the tool tip of grid column Index's title
     Item,       // item Index of a list box
     GroundKind, // the name of foundation kind Index in the foundation-type list
     Message,    // item Index of the window's (or module's) message list

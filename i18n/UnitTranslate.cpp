@@ -211,6 +211,11 @@ bool SetText(QWidget* Window, const TTextEntry& E, const QString& Text, std::map
             bvui::SetHint(W, Text);
             return true;
         }
+        if (qobject_cast<QAction*>(T) != nullptr) {
+            const qsizetype Bar = Text.indexOf(QLatin1Char('|'));
+            SetHintParts(T, Bar < 0 ? Text : Text.left(Bar), Bar < 0 ? Text : Text.mid(Bar + 1));
+            return true;
+        }
         return false;
     case P::HintShort:
         ShortHints[T] = Text;
@@ -224,6 +229,12 @@ bool SetText(QWidget* Window, const TTextEntry& E, const QString& Text, std::map
         if (auto* G = qobject_cast<TDBGrid*>(T); G != nullptr && E.Index < int(G->Model().Columns().size())) {
             // A header has no mnemonic: the caption's "&" is dropped.
             G->Model().SetColumnTitle(E.Index, bvui::WithoutMnemonic(Text));
+            return true;
+        }
+        return false;
+    case P::ColumnTip:
+        if (auto* G = qobject_cast<TDBGrid*>(T); G != nullptr && E.Index < int(G->Model().Columns().size())) {
+            G->Model().SetColumnTip(E.Index, Text);
             return true;
         }
         return false;
@@ -355,6 +366,11 @@ std::optional<QString> TargetText(QWidget* Window, const TTextEntry& E) {
             return G->Model().Columns()[size_t(E.Index)].Title;
         }
         return std::nullopt;
+    case P::ColumnTip:
+        if (auto* G = qobject_cast<TDBGrid*>(T); G != nullptr && E.Index < int(G->Model().Columns().size())) {
+            return G->Model().Columns()[size_t(E.Index)].Tip;
+        }
+        return std::nullopt;
     case P::Item:
         if (auto* C = qobject_cast<QComboBox*>(T); C != nullptr && E.Index < C->count()) {
             return C->itemText(E.Index);
@@ -455,6 +471,14 @@ std::vector<QWidget*> WindowsOf(const TTranslationTargets& T, TTextWindow Window
         return {T.Compare};
     case TTextWindow::Data:
         return {};
+    case TTextWindow::Materials:
+        return {T.Materials};
+    case TTextWindow::MaterialImport:
+        return {T.MaterialImport};
+    case TTextWindow::MaterialExport:
+        return {T.MaterialExport};
+    case TTextWindow::ImportProgress:
+        return {T.ImportProgress};
     }
     return {};
 }
@@ -658,7 +682,16 @@ void TFormLanguage::Start() {
     const QString Remembered = RememberedPath();
     const QFileInfo Info(Remembered);
     if (!Info.exists() && !Info.isSymLink()) {
-        return; // no language chosen yet: the built-in texts
+        // No language chosen yet: the installed Swedish one, which corrects
+        // the built-in texts where they are English or misspelt. Nothing is
+        // remembered until the user chooses.
+        for (const TLanguage& L : FLanguages) {
+            if (L.Code() == QLatin1String("sv")) {
+                SetLanguage(L);
+                return;
+            }
+        }
+        return; // none installed: the built-in texts
     }
     TLanguage L;
     QString Error;

@@ -606,7 +606,13 @@ QWidget* TFormMain::CreateGeneralTab() {
         Left->addWidget(W);
         return std::make_pair(W, G);
     };
-    const auto Unit = [](QWidget* Parent, const QString& Text) { return new QLabel(Text, Parent); };
+    const auto Unit = [](QWidget* Parent, const QString& Text, const char* Name = nullptr) {
+        auto* L = new QLabel(Text, Parent);
+        if (Name != nullptr) {
+            L->setObjectName(QString::fromLatin1(Name));
+        }
+        return L;
+    };
     const auto Edit = [&](QWidget* Parent, const char* Field, const char* Name, QLabel* Cap, const QString& Hint) {
         TDBEdit* E = MakeEdit(Parent, B, Field, Name, Cap);
         SetHint(E, Hint);
@@ -659,13 +665,13 @@ QWidget* TFormMain::CreateGeneralTab() {
         auto* C1 = MakeLabel(W, "Label32", QStringLiteral("Volym"));
         G->addWidget(C1, 1, 0);
         G->addWidget(Edit(W, "VOLUME", "DBEdit6", C1, QStringLiteral("Volym|Byggnadens uppvärmda volym i m³")), 1, 1);
-        G->addWidget(Unit(W, QStringLiteral("m3")), 1, 2);
+        G->addWidget(Unit(W, QStringLiteral("m3"), "LabelUnitVolume"), 1, 2);
         auto* C2 = MakeLabel(W, "Label34", QStringLiteral("Luftomsättning"));
         G->addWidget(C2, 2, 0);
         G->addWidget(Edit(W, "AIRCHANGESPERH", "DBEditAirChanges", C2,
                           QStringLiteral("Luftomsättning|Antal luftomsättningar per timme")),
                      2, 1);
-        G->addWidget(Unit(W, QStringLiteral("Oms/h")), 2, 2);
+        G->addWidget(Unit(W, QStringLiteral("Oms/h"), "LabelUnitAirChanges"), 2, 2);
     }
     // Leakage by air changes at 50 Pa.
     {
@@ -791,7 +797,7 @@ QWidget* TFormMain::CreateGeneralTab() {
         FP50Leakage = Edit(W, "P50", "DBEditP50Leakage", C2,
                            QStringLiteral("P50|Luftläckage vid 50 Pa per m² omslutningsarea"));
         G->addWidget(FP50Leakage, 2, 1);
-        G->addWidget(Unit(W, QStringLiteral("l/(s*m²)")), 2, 2);
+        G->addWidget(Unit(W, QStringLiteral("l/(s*m²)"), "LabelUnitP50"), 2, 2);
     }
     for (QWidget* P : {FPanelSimple, FPanelVolumetric, FPanelAdvanced, FPanelAeric}) {
         P->setVisible(false);
@@ -899,7 +905,7 @@ QWidget* TFormMain::CreateGeneralTab() {
     G2->addWidget(Edit(P2, "TEMPERATURE", "DBEditTemp", TempCap,
                        QStringLiteral("Innetemperatur|Dimensionerande innetemperatur i °C")),
                   4, 1);
-    G2->addWidget(Unit(P2, QStringLiteral("C")), 4, 2);
+    G2->addWidget(Unit(P2, QStringLiteral("C"), "LabelUnitTemperature"), 4, 2);
     G2->setColumnStretch(3, 1);
     Grids.push_back(G2);
     AlignLabelColumns({G2, Grids[Grids.size() - 2], Grids[Grids.size() - 3]});
@@ -979,12 +985,12 @@ QWidget* TFormMain::CreateResultTab() {
         std::optional<TDisplayFormat> Format;
     };
     const TKey KeyRows[] = {
-        {"LabelCapacity", "Värmekapacitet", "CAPACITY", nullptr, "kJ/C", std::nullopt},
-        {"LabelUValue", "Genomsnittligt U-värde ", "UVALUE", nullptr, "W/m²*C", std::nullopt},
+        {"LabelCapacity", "Värmekapacitet", "CAPACITY", "LabelUnitCapacity", "kJ/C", std::nullopt},
+        {"LabelUValue", "Genomsnittligt U-värde ", "UVALUE", "LabelUnitUValue", "W/m²*C", std::nullopt},
         {"LabelSurface", "Omslutningsarea", "SURFACEAREA", nullptr, "m²", TDisplayFormat::UpToN(1)},
         {"LabelArea", "Area", "AREA", nullptr, "m²", std::nullopt},
         {"LabelTimeConstant", "Tidskonstant", "TIMECONST", nullptr, "h", TDisplayFormat::UpToN(1)},
-        {"LabelTemperature", "Innetemperatur", "TEMPERATURE", nullptr, "C", std::nullopt},
+        {"LabelTemperature", "Innetemperatur", "TEMPERATURE", "LabelUnitResultTemperature", "C", std::nullopt},
         {"LabelKWhPerArea", "Årlig energiåtgång/m2", "HEATINGPERM2", "LabelkWhArea", "kWh/m² bruksarea",
          TDisplayFormat::UpToN(1)},
         {nullptr, "", "HEATINGPERSURFACE", "LabelkWhSurface", "kWh/m² omslutningsarea", TDisplayFormat::UpToN(1)},
