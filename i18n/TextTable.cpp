@@ -917,7 +917,10 @@ const std::vector<TTextEntry>& TextTable() {
     {1032, W::Compare, "", P::ListText, 23},
     {1033, W::Compare, "", P::ListText, 24},
     {1034, W::Compare, "", P::ListText, 25},
-    // The texts past the comparison window (generated block below).
+    // The texts past the comparison window: the main window's units, hints and
+    // commands the first table did not reach, the about window's tabs, the
+    // material manager and its dialogs, the export dialogs' file texts and
+    // the import progress.
     {1035, W::Main, "LabelAirFlow", P::Caption, 0},
     {1036, W::Main, "DBLookupComboBoxAirChangePredef", P::Hint, 0},
     {1037, W::Main, "ComboBoxVentUnit", P::Hint, 0},
@@ -1047,6 +1050,11 @@ const std::vector<TTextEntry>& TextTable() {
     {1161, W::ImportProgress, "IBEAntialiasButtonAbort", P::Hint, 0},
     {1162, W::ImportProgress, "Texts", P::ListText, 0},
     {1163, W::ImportProgress, "Texts", P::ListText, 1},
+    {1164, W::Main, "IBEAntialiasButtonDelete", P::Caption, 0},
+    {1165, W::Main, "IBEAntialiasButtonCalc", P::Caption, 0},
+    {1166, W::Main, "IBEAntialiasButtonPrint", P::Caption, 0},
+    {1167, W::Main, "IBEAntialiasButtonAbout", P::Caption, 0},
+    {1168, W::Main, "Material1", P::Caption, 0},
     };
     return Table;
 }

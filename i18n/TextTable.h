@@ -10,11 +10,12 @@ namespace bvi18n {
 
 // The number of texts a complete language file holds: texts 0 to 959 of
 // every language file, then the texts of the heat balance by part and the
-// comparison window (960 to 1034). A file of the first 960 texts is a
-// complete language of its time: the later texts keep their built-in
-// wording with it.
+// comparison window (960 to 1034), then those of the windows and controls
+// the first texts did not reach (from 1035 on). A file of the first 960
+// texts is a complete language of its time: the later texts keep their
+// built-in wording with it.
 constexpr int kBaseTextCount = 960;
-constexpr int kTextCount = 1164;
+constexpr int kTextCount = 1169;
 
 enum class TTextWindow {
     Main,        // the main window
