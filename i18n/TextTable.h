@@ -15,7 +15,13 @@ namespace bvi18n {
 // texts is a complete language of its time: the later texts keep their
 // built-in wording with it.
 constexpr int kBaseTextCount = 960;
-constexpr int kTextCount = 1169;
+// The last texts replace what the same in every language was: the wind
+// exposure's caption (+0) and hint (+1), the editors' overwrite question
+// (+2) and the five window directions (+3 to +7). A language without them
+// keeps those fixed Swedish texts.
+constexpr int kFixedTextBase = 1230;
+constexpr int kFixedTextCount = 8;
+constexpr int kTextCount = 1238;
 
 enum class TTextWindow {
     Main,        // the main window

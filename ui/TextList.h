@@ -20,13 +20,14 @@ public:
 };
 
 // A window's own texts (its messages, the words of the texts it builds) as
-// a child object named "Texts", which the text table addresses like a
-// control. Built with the window's built-in texts; the window reads them
+// a child object named "Texts" (or, where a window has more than one list,
+// another name), which the text table addresses like a control. Built with the window's built-in texts; the window reads them
 // when it shows them, and OnChange lets it repaint what it built from them.
 class TTextList : public QObject, public ITextList {
 public:
-    TTextList(QObject* Parent, QStringList BuiltIn) : QObject(Parent), FTexts(std::move(BuiltIn)) {
-        setObjectName(QStringLiteral("Texts"));
+    TTextList(QObject* Parent, QStringList BuiltIn, const QString& Name = QStringLiteral("Texts"))
+        : QObject(Parent), FTexts(std::move(BuiltIn)) {
+        setObjectName(Name);
     }
     QString operator[](int Index) const { return FTexts.value(Index); }
     QString ListText(int Index) const override { return FTexts.value(Index); }

@@ -10,6 +10,7 @@
 #include "ui/DirectionList.h"
 #include "ui/EnergyPanel.h"
 #include "ui/Icons.h"
+#include "ui/TextList.h"
 #include "ui/UnitMainLayout.h"
 #include "ui/WarningPanel.h"
 #include "ui/bind/DBControls.h"
@@ -64,6 +65,42 @@ const TColumnInfo& ColumnInfo(const std::string& Field) {
     static const TColumnInfo None{"", ""};
     const auto It = Info.find(Field);
     return It == Info.end() ? None : It->second;
+}
+
+// The fields whose column tips a language sets, in the order of the main
+// window's text list "ColumnTips".
+const char* const kTipFields[] = {"ID",     "AREA",    "UVALUE",      "INNERCAPACITY", "OUTERCAPACITY",
+                                  "GVALUE", "SHADING", "FRAMEFACTOR", "DIRECTIONSTR"};
+
+// The column tips of the construction lists of Window: its text list
+// "ColumnTips", made with the built-in tips on first use. A language that
+// sets one shows it in every list of the window at once.
+TTextList* ColumnTips(QWidget* Window) {
+    if (auto* L = dynamic_cast<TTextList*>(
+            Window->findChild<QObject*>(QStringLiteral("ColumnTips"), Qt::FindDirectChildrenOnly))) {
+        return L;
+    }
+    QStringList Tips;
+    for (const char* F : kTipFields) {
+        Tips << QString::fromUtf8(ColumnInfo(F).Tip);
+    }
+    auto* L = new TTextList(Window, Tips, QStringLiteral("ColumnTips"));
+    L->OnChange = [Window, L] {
+        for (TDBGrid* G : Window->findChildren<TDBGrid*>()) {
+            if (G->window() != Window) {
+                continue; // a dialog's list
+            }
+            const auto& Columns = G->Model().Columns();
+            for (size_t C = 0; C < Columns.size(); ++C) {
+                for (size_t I = 0; I < std::size(kTipFields); ++I) {
+                    if (Columns[C].Field == kTipFields[I]) {
+                        G->Model().SetColumnTip(int(C), (*L)[int(I)]);
+                    }
+                }
+            }
+        }
+    };
+    return L;
 }
 
 const std::vector<std::string> kColumnsOf[] = {
@@ -271,9 +308,15 @@ QWidget* TFormMain::CreateComponentList(QWidget* Parent, const char* Label, cons
     Cap->setBuddy(G);
     std::vector<TDBTableModel::TColumn> Cols;
     const std::vector<std::string>& Fields = kColumnsOf[Columns];
+    const TTextList& Tips = *ColumnTips(this);
     for (const std::string& Fld : Fields) {
-        Cols.push_back({Fld, QString::fromUtf8(ColumnInfo(Fld).Title), std::nullopt, {},
-                        QString::fromUtf8(ColumnInfo(Fld).Tip)});
+        QString Tip = QString::fromUtf8(ColumnInfo(Fld).Tip);
+        for (size_t I = 0; I < std::size(kTipFields); ++I) {
+            if (Fld == kTipFields[I]) {
+                Tip = Tips[int(I)];
+            }
+        }
+        Cols.push_back({Fld, QString::fromUtf8(ColumnInfo(Fld).Title), std::nullopt, {}, Tip});
     }
     G->SetColumns(std::move(Cols));
     if (IsWindow) {

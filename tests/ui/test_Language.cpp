@@ -17,6 +17,7 @@
 #include "ui/bind/DBTableModel.h"
 #include "ui/help/UnitHelp.h"
 #include "ui/materials/UnitMaterialManager.h"
+#include "ui/exchange/UnitImportNotifier.h"
 
 #include <QAbstractAxis>
 #include <QAction>
@@ -88,7 +89,8 @@ std::vector<std::pair<QString, QString>> ShownTexts() {
         All << Top->findChildren<QObject*>();
     }
     for (QObject* O : All) {
-        if (auto* W = qobject_cast<QWidget*>(O)) {
+        const bool FromDatabase = qobject_cast<TDBText*>(O) != nullptr || qobject_cast<TDBElidedText*>(O) != nullptr;
+        if (auto* W = qobject_cast<QWidget*>(O); W != nullptr && !FromDatabase) {
             if (W->isWindow()) {
                 Add(W, "title", W->windowTitle());
             }
@@ -103,8 +105,7 @@ std::vector<std::pair<QString, QString>> ShownTexts() {
         if (auto* M = qobject_cast<QMenu*>(O)) {
             Add(M, "menu", M->title());
         }
-        if (auto* L = qobject_cast<QLabel*>(O); L != nullptr && qobject_cast<TDBText*>(O) == nullptr &&
-                                                 qobject_cast<TDBElidedText*>(O) == nullptr) {
+        if (auto* L = qobject_cast<QLabel*>(O); L != nullptr && !FromDatabase) {
             Add(L, "label", L->text());
         }
         if (auto* B = qobject_cast<QAbstractButton*>(O)) {
@@ -165,7 +166,11 @@ std::vector<std::pair<QString, QString>> ShownTexts() {
 // kind, so that what a page sets when it is shown is there too.
 void ShowEveryPage(TGuiApp& G) {
     G.Data().OpenBuilding(G.Data().TemplateBuildingName());
-    G.Data().CalculateBuilding();
+    // A building the calculation refuses shows its pages all the same.
+    try {
+        G.Data().CalculateBuilding();
+    } catch (const std::exception&) {
+    }
     QApplication::processEvents();
     auto* Tabs = G.Main().findChild<QTabWidget*>(QStringLiteral("PageControlMain"));
     for (int I = 0; I < Tabs->count(); ++I) {
@@ -384,10 +389,19 @@ private slots:
         for (QWidget* S : Targets(G).Selects) {
             QCOMPARE(S->windowTitle(), QStringLiteral("T653"));
         }
-        // The fixed texts replace what the file gave them.
-        QCOMPARE(G.Find<QLabel>("LabelWindShield")->text(), QStringLiteral("Vindexponering"));
+        // The texts that were fixed come from the file's last texts, and
+        // replace what the file's first texts gave the same targets.
+        const auto Fixed = [](int Offset) { return QStringLiteral("T%1").arg(bvi18n::kFixedTextBase + Offset); };
+        QCOMPARE(G.Find<QLabel>("LabelWindShield")->text(), Fixed(0));
+        QCOMPARE(G.Find<QWidget>("DBEditWindShield7")->statusTip(), Fixed(1));
         QCOMPARE(G.Find<QLabel>("LabelWindShield11")->text(), QStringLiteral("T461"));
+        QCOMPARE(G.App.Dialogs().WindowEdit->Messages.value(3), Fixed(2));
+        QCOMPARE(QString::fromStdString(G.Data().DirectionName(4)), Fixed(7));
+        // A file of the first texts has them fixed, as they were.
+        Dialog(G).SetLanguage(Numbered(bvi18n::kBaseTextCount));
+        QCOMPARE(G.Find<QLabel>("LabelWindShield")->text(), QStringLiteral("Vindexponering"));
         QCOMPARE(G.App.Dialogs().WindowEdit->Messages.value(3), QStringLiteral("Vill du skriva över?"));
+        QCOMPARE(G.Data().DirectionName(1), std::string("Söder"));
     }
 
     // A short file sets what it has; the rest keeps its text, and the fixed
@@ -461,8 +475,15 @@ private slots:
     // item, column and message the application can show. The allowed
     // words are proper names and the database's own lists.
     void EnglishShowsNoSwedishLetter() {
-        TGuiApp G;
+        // Values that the plausibility panel lists: the building's, a
+        // construction's and a layer's.
+        TGuiApp G([](TDatabase& Db) {
+            Db.Exec("UPDATE Buildings SET TEMPERATURE = 5");
+            Db.Exec("UPDATE LayeredComponents SET AREA = 0");
+            Db.Exec("UPDATE Layers SET DEPTH = 0");
+        });
         ShowEveryPage(G);
+        QVERIFY(G.Find<QListWidget>("ListWarnings")->count() >= 2);
         Dialog(G).SetLanguage(ReadDist("English.llf"));
         ShowEveryPage(G);
         const QStringList Allowed = {QStringLiteral("Svenska")};
@@ -479,7 +500,10 @@ private slots:
             }
         }
         Faults.removeDuplicates();
-        QVERIFY2(Faults.isEmpty(), qPrintable(Faults.join(QLatin1Char('\n'))));
+        for (const QString& F : Faults) {
+            qWarning("%s", qPrintable(F));
+        }
+        QVERIFY2(Faults.isEmpty(), qPrintable(QStringLiteral("%1 texts, listed above").arg(Faults.size())));
     }
 
     // Swedish shows none of the English words the built-in texts had.
@@ -498,7 +522,10 @@ private slots:
             }
         }
         Faults.removeDuplicates();
-        QVERIFY2(Faults.isEmpty(), qPrintable(Faults.join(QLatin1Char('\n'))));
+        for (const QString& F : Faults) {
+            qWarning("%s", qPrintable(F));
+        }
+        QVERIFY2(Faults.isEmpty(), qPrintable(QStringLiteral("%1 texts, listed above").arg(Faults.size())));
     }
 
     // The texts past the balance and comparison ones: the material manager,
