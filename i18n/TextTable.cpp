@@ -1116,6 +1116,11 @@ const std::vector<TTextEntry>& TextTable() {
     {1227, W::Main, "ColumnTips", P::ListText, 6},
     {1228, W::Main, "ColumnTips", P::ListText, 7},
     {1229, W::Main, "ColumnTips", P::ListText, 8},
+    {1230, W::FileHandler, "", P::Message, 3},
+    {1231, W::FileHandler, "", P::Message, 4},
+    {1232, W::WindowEdit, "", P::Message, 4},
+    {1233, W::DoorEdit, "", P::Message, 4},
+    {1234, W::LayeredEdit, "", P::Message, 6},
     };
     return Table;
 }
