@@ -1121,6 +1121,9 @@ const std::vector<TTextEntry>& TextTable() {
     {1232, W::WindowEdit, "", P::Message, 4},
     {1233, W::DoorEdit, "", P::Message, 4},
     {1234, W::LayeredEdit, "", P::Message, 6},
+    {1235, W::Main, "LabelUnitWallCond2", P::Caption, 0},
+    {1236, W::Main, "LabelUnitWallCond3", P::Caption, 0},
+    {1237, W::Main, "LabelUnitWallCond4", P::Caption, 0},
     };
     return Table;
 }

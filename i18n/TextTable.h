@@ -19,9 +19,9 @@ constexpr int kBaseTextCount = 960;
 // exposure's caption (+0) and hint (+1), the editors' overwrite question
 // (+2) and the five window directions (+3 to +7). A language without them
 // keeps those fixed Swedish texts.
-constexpr int kFixedTextBase = 1235;
+constexpr int kFixedTextBase = 1238;
 constexpr int kFixedTextCount = 8;
-constexpr int kTextCount = 1243;
+constexpr int kTextCount = 1246;
 
 enum class TTextWindow {
     Main,        // the main window

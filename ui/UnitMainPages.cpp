@@ -12,6 +12,7 @@
 #include "ui/Icons.h"
 #include "ui/TextList.h"
 #include "ui/UnitMainLayout.h"
+#include "ui/UnitWindowEdit.h"
 #include "ui/WarningPanel.h"
 #include "ui/bind/DBControls.h"
 #include "ui/bind/DBTableModel.h"
@@ -320,17 +321,26 @@ QWidget* TFormMain::CreateComponentList(QWidget* Parent, const char* Label, cons
     }
     G->SetColumns(std::move(Cols));
     if (IsWindow) {
-        // The direction column shows the window editor's name of the direction.
-        G->Model().SetCellText(6, [](const TDataset& D, int Row) -> std::optional<QString> {
+        // The direction column shows the window editor's name of the
+        // direction, in the language its list shows.
+        G->Model().SetCellText(6, [this](const TDataset& D, int Row) -> std::optional<QString> {
             const TField* Dir = const_cast<TDataset&>(D).FindField("DIRECTION");
             if (Dir == nullptr || D.IsEmpty()) {
                 return std::nullopt;
             }
             const TValue& V = D.RowValue(Row, Dir->Index());
-            if (const auto* I = std::get_if<int64_t>(&V); I != nullptr && *I >= 0 && *I < WindowDirectionItems().size()) {
-                return WindowDirectionItems().at(static_cast<int>(*I));
+            const auto* I = std::get_if<int64_t>(&V);
+            if (I == nullptr || *I < 0 || *I >= WindowDirectionItems().size()) {
+                return std::nullopt;
             }
-            return std::nullopt;
+            const int Index = static_cast<int>(*I);
+            QWidget* Editor = FDialogs.WindowEdit;
+            if (auto* List = Editor != nullptr ? Editor->findChild<QComboBox*>(QStringLiteral("ComboBoxDirection"))
+                                               : nullptr;
+                List != nullptr && Index < List->count()) {
+                return List->itemText(Index);
+            }
+            return WindowDirectionItems().at(Index);
         });
     }
     // The foundation's lists (a construction or two each) give their room at
@@ -478,7 +488,9 @@ QWidget* TFormMain::CreateGroundPage(int Kind) {
         Form->addWidget(Sym, Row, 0);
         Form->addWidget(Cap, Row, 1);
         Form->addWidget(Field, Row, 2);
-        Form->addWidget(new QLabel(QString::fromUtf8(In.Unit), Page), Row, 3);
+        auto* Unit = new QLabel(QString::fromUtf8(In.Unit), Page);
+        Unit->setObjectName(QStringLiteral("LabelUnit") + QString::fromLatin1(In.Suffix));
+        Form->addWidget(Unit, Row, 3);
         ++Row;
     }
     auto* SoilCap = MakeLabel(Page, QStringLiteral("LabelSoil%1").arg(QLatin1String(P.Number)).toLatin1().constData(),

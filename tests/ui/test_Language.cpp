@@ -499,6 +499,17 @@ private slots:
                 Faults << QStringLiteral("table target: ") + T;
             }
         }
+        // The window list names a window's direction as the editor does.
+        G.Data().NewWindow();
+        TDataset& Windows = G.Data().TableWindows();
+        if (Windows.State() == TDatasetState::Browse) {
+            Windows.Edit();
+        }
+        Windows.FieldByName("DIRECTION").SetInteger(1);
+        Windows.Post();
+        auto* Grid = G.Find<TDBGrid>("DBGridWindows");
+        const QModelIndex Cell = Grid->model()->index(Grid->Model().CurrentRow(), 6);
+        QCOMPARE(Grid->model()->data(Cell).toString(), ReadDist("English.llf").Texts()[681]);
         Faults.removeDuplicates();
         for (const QString& F : Faults) {
             qWarning("%s", qPrintable(F));
