@@ -52,41 +52,53 @@ const std::vector<TPlausibilityLimit> kLimits = {
 };
 
 // The headings of the members, as the pages name their lists.
-const char* const kBuildingHeading = "Byggnad";
-const char* const kResultHeading = "Resultat";
-const char* const kWindowHeading = "Fönster";
-const char* const kDoorHeading = "Ytterdörrar";
+const char* const kBuildingHeading = "building";
+const char* const kResultHeading = "result";
+const char* const kWindowHeading = "window";
+const char* const kDoorHeading = "door";
 
-struct TKindHeading {
-    const char* Type; // LayeredComponents.TYPE
-    const char* Heading;
-};
 // In the order of the component page, then the foundation page.
-const TKindHeading kOpaqueKinds[] = {
-    {kComponentTypeOuterWall, "Ytterväggar"}, {kComponentTypeRoof, "Tak"},
-    {kComponentTypeInnerWall, "Innerväggar"}, {kComponentTypeInnerRoof, "Mellanbjälklag"},
-    {kComponentTypeGroundFloor, "Mellangolv"}, {kComponentTypeGroundWall, "Grundmur"},
-    {kComponentTypeGroundSlab, "Markplatta"},
+const char* const kOpaqueKinds[] = {
+    kComponentTypeOuterWall,  kComponentTypeRoof,       kComponentTypeInnerWall, kComponentTypeInnerRoof,
+    kComponentTypeGroundFloor, kComponentTypeGroundWall, kComponentTypeGroundSlab,
 };
+
+// A member as a finding names it: a heading key and its parts.
+struct TMember {
+    std::string Heading;
+    std::string Name;
+    int Layer = 0;
+    std::string Material;
+};
+
+std::string HeadingText(const std::string& Key) {
+    for (const auto& [K, Text] : PlausibilityHeadings()) {
+        if (SameText(K, Key)) {
+            return Text;
+        }
+    }
+    return Key;
+}
+
+// "Ytterväggar: Vägg 1, skikt 2 (Mineralull)".
+std::string MemberText(const TMember& M) {
+    std::string S = HeadingText(M.Heading);
+    if (!M.Name.empty()) {
+        S += ": " + M.Name;
+    }
+    if (M.Layer > 0) {
+        S += ", skikt " + std::to_string(M.Layer);
+        if (!M.Material.empty()) {
+            S += " (" + M.Material + ")";
+        }
+    }
+    return S;
+}
 // The kinds shown on the component page before the doors and windows.
 constexpr size_t kKindsBeforeOpenings = 2;
 
 std::string WithUnit(const std::string& Number, const std::string& Unit) {
     return Unit.empty() ? Number : Number + " " + Unit;
-}
-
-std::string LimitText(const TPlausibilityLimit& L) {
-    const auto N = [&](double V) { return PlausibilityNumber(V, L.Decimals); };
-    if (std::isinf(L.Low) && std::isinf(L.High)) {
-        return {};
-    }
-    if (std::isinf(L.Low)) {
-        return "högst " + WithUnit(N(L.High), L.Unit);
-    }
-    if (std::isinf(L.High)) {
-        return (L.LowExcluded ? "över " : "minst ") + WithUnit(N(L.Low), L.Unit);
-    }
-    return WithUnit(N(L.Low) + "–" + N(L.High), L.Unit); // en dash
 }
 
 bool Plausible(const TPlausibilityLimit& L, double V) {
@@ -126,7 +138,7 @@ public:
     explicit TChecker(std::vector<TPlausibilityWarning>& Out) : FOut(Out) {}
 
     // Adds the finding of Rule for Value unless the value is plausible or unknown.
-    void Judge(const char* Rule, const std::string& Member, std::optional<double> Value) {
+    void Judge(const char* Rule, const TMember& Member, std::optional<double> Value) {
         if (!Value) {
             return;
         }
@@ -136,12 +148,17 @@ public:
         }
         TPlausibilityWarning W;
         W.Rule = L.Rule;
-        W.Member = Member;
+        W.Member = MemberText(Member);
         W.Value = *Value;
         W.Unit = L.Unit;
-        W.Limit = LimitText(L);
-        W.Text = Replace(Replace(L.Text, "{value}", WithUnit(Shown(L, *Value), L.Unit)), "{limit}", W.Limit);
+        W.Limit = PlausibilityLimitText(L);
+        W.ValueText = WithUnit(Shown(L, *Value), L.Unit);
+        W.Text = Replace(Replace(L.Text, "{value}", W.ValueText), "{limit}", W.Limit);
         W.Reason = L.Reason;
+        W.Heading = Member.Heading;
+        W.Name = Member.Name;
+        W.Layer = Member.Layer;
+        W.Material = Member.Material;
         FOut.push_back(std::move(W));
     }
 
@@ -171,6 +188,39 @@ TQuery& Select(TQuery& Q, const std::string& ID) {
 } // namespace
 
 const std::vector<TPlausibilityLimit>& PlausibilityLimits() { return kLimits; }
+
+const std::vector<std::pair<std::string, std::string>>& PlausibilityHeadings() {
+    static const std::vector<std::pair<std::string, std::string>> Headings = {
+        {kBuildingHeading, "Byggnad"},
+        {kResultHeading, "Resultat"},
+        {kWindowHeading, "Fönster"},
+        {kDoorHeading, "Ytterdörrar"},
+        {kComponentTypeOuterWall, "Ytterväggar"},
+        {kComponentTypeRoof, "Tak"},
+        {kComponentTypeInnerWall, "Innerväggar"},
+        {kComponentTypeInnerRoof, "Mellanbjälklag"},
+        {kComponentTypeGroundFloor, "Mellangolv"},
+        {kComponentTypeGroundWall, "Grundmur"},
+        {kComponentTypeGroundSlab, "Markplatta"},
+        {"check", "Rimlighetskontroll"},
+    };
+    return Headings;
+}
+
+std::string PlausibilityLimitText(const TPlausibilityLimit& L, const std::string& AtMost, const std::string& Above,
+                                  const std::string& AtLeast) {
+    const auto N = [&](double V) { return PlausibilityNumber(V, L.Decimals); };
+    if (std::isinf(L.Low) && std::isinf(L.High)) {
+        return {};
+    }
+    if (std::isinf(L.Low)) {
+        return AtMost + WithUnit(N(L.High), L.Unit);
+    }
+    if (std::isinf(L.High)) {
+        return (L.LowExcluded ? Above : AtLeast) + WithUnit(N(L.Low), L.Unit);
+    }
+    return WithUnit(N(L.Low) + "–" + N(L.High), L.Unit); // en dash
+}
 
 const TPlausibilityLimit& PlausibilityLimit(const std::string& Rule) {
     for (const TPlausibilityLimit& L : kLimits) {
@@ -225,16 +275,15 @@ std::vector<TPlausibilityWarning> CheckPlausibility(TDatabase& Db, const std::st
     }
 
     double OuterWallArea = 0;
-    const auto Kind = [&](const TKindHeading& K) {
-        const bool OuterWalls = SameText(K.Type, kComponentTypeOuterWall);
+    const auto Kind = [&](const char* Type) {
+        const bool OuterWalls = SameText(Type, kComponentTypeOuterWall);
         bool Any = false;
         for (const TComponentRow& Comp : Components) {
-            if (!SameText(Comp.Type, K.Type)) {
+            if (!SameText(Comp.Type, Type)) {
                 continue;
             }
             Any = true;
-            const std::string Member = std::string(K.Heading) + ": " + Comp.ID;
-            C.Judge("component-area", Member, Comp.Area);
+            C.Judge("component-area", {Type, Comp.ID}, Comp.Area);
             if (OuterWalls && Comp.Area) {
                 OuterWallArea += *Comp.Area;
             }
@@ -242,18 +291,17 @@ std::vector<TPlausibilityWarning> CheckPlausibility(TDatabase& Db, const std::st
             // the calculation's messages number them.
             int Pos = 0;
             for (const TLayerRow& L : Layers) {
-                if (SameText(L.Type, K.Type) && SameText(L.Component, Comp.ID)) {
+                if (SameText(L.Type, Type) && SameText(L.Component, Comp.ID)) {
                     ++Pos;
-                    const std::string Material = L.Material.empty() ? "" : " (" + L.Material + ")";
-                    C.Judge("layer-thickness", Member + ", skikt " + std::to_string(Pos) + Material, L.Depth);
+                    C.Judge("layer-thickness", {Type, Comp.ID, Pos, L.Material}, L.Depth);
                 }
             }
         }
         if (OuterWalls && !Any) {
-            C.Judge("no-outer-wall", K.Heading, 0.0);
+            C.Judge("no-outer-wall", {Type}, 0.0);
         }
-        if (SameText(K.Type, kComponentTypeRoof) && !Any) {
-            C.Judge("no-roof", K.Heading, 0.0);
+        if (SameText(Type, kComponentTypeRoof) && !Any) {
+            C.Judge("no-roof", {Type}, 0.0);
         }
     };
     for (size_t K = 0; K < kKindsBeforeOpenings; ++K) {
@@ -262,7 +310,7 @@ std::vector<TPlausibilityWarning> CheckPlausibility(TDatabase& Db, const std::st
 
     TQuery QD(Db, "SELECT ID, AREA, UVALUE FROM Doors" + Own + " ORDER BY rowid");
     for (Select(QD, BuildingID).First(); !QD.Eof(); QD.Next()) {
-        const std::string Member = std::string(kDoorHeading) + ": " + QD.FieldByName("ID").AsString();
+        const TMember Member{kDoorHeading, QD.FieldByName("ID").AsString()};
         C.Judge("door-area", Member, Num(QD, "AREA"));
         C.Judge("door-u", Member, Num(QD, "UVALUE"));
     }
@@ -270,7 +318,7 @@ std::vector<TPlausibilityWarning> CheckPlausibility(TDatabase& Db, const std::st
     double WindowArea = 0;
     TQuery QW(Db, "SELECT ID, AREA, UVALUE, GVALUE, SHADING, FRAMEFACTOR FROM Windows" + Own + " ORDER BY rowid");
     for (Select(QW, BuildingID).First(); !QW.Eof(); QW.Next()) {
-        const std::string Member = std::string(kWindowHeading) + ": " + QW.FieldByName("ID").AsString();
+        const TMember Member{kWindowHeading, QW.FieldByName("ID").AsString()};
         const std::optional<double> Area = Num(QW, "AREA");
         C.Judge("window-area", Member, Area);
         C.Judge("window-u", Member, Num(QW, "UVALUE"));
@@ -284,7 +332,7 @@ std::vector<TPlausibilityWarning> CheckPlausibility(TDatabase& Db, const std::st
     // Without outer-wall area the share says nothing that the rules of the
     // walls have not said.
     if (WindowArea > 0 && OuterWallArea > 0) {
-        C.Judge("window-share", kWindowHeading, WindowArea * 100 / OuterWallArea);
+        C.Judge("window-share", {kWindowHeading}, WindowArea * 100 / OuterWallArea);
     }
 
     for (size_t K = kKindsBeforeOpenings; K < std::size(kOpaqueKinds); ++K) {
@@ -293,21 +341,21 @@ std::vector<TPlausibilityWarning> CheckPlausibility(TDatabase& Db, const std::st
 
     const std::optional<double> Area = Num(B, "AREA");
     const std::optional<double> Volume = Num(B, "VOLUME");
-    C.Judge("floor-area", kBuildingHeading, Area);
+    C.Judge("floor-area", {kBuildingHeading}, Area);
     // Mechanical ventilation with leakage at 50 Pa per envelope area does not
     // use the volume, and its page does not show it.
     const std::optional<double> VentType = Num(B, "VENTTYPE");
     if (!VentType || *VentType != 1) {
-        C.Judge("volume", kBuildingHeading, Volume);
+        C.Judge("volume", {kBuildingHeading}, Volume);
         if (Area && Volume && *Area > 0 && *Volume > 0) {
-            C.Judge("volume-per-area", kBuildingHeading, *Volume / *Area);
+            C.Judge("volume-per-area", {kBuildingHeading}, *Volume / *Area);
         }
     }
-    C.Judge("temperature", kBuildingHeading, Num(B, "TEMPERATURE"));
+    C.Judge("temperature", {kBuildingHeading}, Num(B, "TEMPERATURE"));
 
     const std::optional<double> Demand = Num(B, "HEATUSAGE");
     if (ResultsCurrent && Demand && Area && *Area > 0) {
-        C.Judge("demand-per-area", kResultHeading, *Demand / *Area);
+        C.Judge("demand-per-area", {kResultHeading}, *Demand / *Area);
     }
     return Out;
 }

@@ -11,6 +11,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TDatabase;
@@ -53,6 +54,16 @@ struct TPlausibilityWarning {
     std::string Limit;  // "10–30 °C"
     std::string Text;   // "Innetemperaturen är 5 °C; rimligt är 10–30 °C."
     std::string Reason;
+    // The same in parts, for a window that words the finding in the
+    // interface's language: the key of the member's heading (one of
+    // PlausibilityHeadings()), its own name ("" for the building's values
+    // and whole kinds), the layer's position from the inside (0 for no
+    // layer) and material, and the value as Text shows it, with its unit.
+    std::string Heading;
+    std::string Name;
+    int Layer = 0;
+    std::string Material;
+    std::string ValueText;
 
     // "Member: Text", the line the command-line tool and the window show.
     std::string Line() const { return Member + ": " + Text; }
@@ -69,6 +80,18 @@ std::vector<TPlausibilityWarning> CheckPlausibility(TDatabase& Db, const std::st
 // results when the module says the building is calculated. The rows are
 // read as stored: pending edits of the views are not seen until posted.
 std::vector<TPlausibilityWarning> CheckPlausibility(TDataModuleBuildingData& Data);
+
+// The headings of the members, as the pages name their lists: the key
+// (Heading of a finding) and the Swedish heading of Member. The keys are
+// "building", "result", "window", "door", the component TYPEs of
+// LayeredComponents, and "check" (a check that could not be made).
+const std::vector<std::pair<std::string, std::string>>& PlausibilityHeadings();
+
+// The plausible range of a limit row as the findings word it ("10–30 °C"),
+// with the words of an open range given: "högst ", "över " and "minst " in
+// Limit.
+std::string PlausibilityLimitText(const TPlausibilityLimit& L, const std::string& AtMost = "högst ",
+                                  const std::string& Above = "över ", const std::string& AtLeast = "minst ");
 
 // A value as the findings show it: at most Decimals decimals, no trailing
 // zeros, decimal comma ("2,53", "0", "-1,5").

@@ -89,7 +89,7 @@ TImportResult TImporter::Run(std::span<const uint8_t> Bytes) {
             }
             TExpBuilding2& B = *Read.Building;
             Out.FileID = B.GetBuildingID();
-            FNotifier.SetTexts(ImportProgressTitle(Read.Number, R.Announced), ImportProgressMessage(Out.FileID));
+            FNotifier.SetProgress(Read.Number, R.Announced, Out.FileID);
             FNotifier.ProcessEvents();
             StoreWithConflictHandling(B, Out);
             Report(R, std::move(Out));

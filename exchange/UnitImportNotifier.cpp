@@ -5,3 +5,7 @@ std::string ImportProgressTitle(int Number, int Count) {
 }
 
 std::string ImportProgressMessage(const std::string& BuildingID) { return "Importerar " + BuildingID; }
+
+void IImportNotifier::SetProgress(int Number, int Count, const std::string& BuildingID) {
+    SetTexts(ImportProgressTitle(Number, Count), ImportProgressMessage(BuildingID));
+}

@@ -28,6 +28,11 @@ public:
         (void)Title;
         (void)Message;
     }
+    // The import reads building Number of the Count the file announces,
+    // named BuildingID: by default the title and message of
+    // ImportProgressTitle and ImportProgressMessage through SetTexts; a
+    // window that words them in its own language overrides it.
+    virtual void SetProgress(int Number, int Count, const std::string& BuildingID);
     // No longer called: the import loop makes no fixed pauses (pacing is
     // ProcessEvents' business). Kept so that implementations that override
     // it still compile.

@@ -10,11 +10,18 @@ namespace bvi18n {
 
 // The number of texts a complete language file holds: texts 0 to 959 of
 // every language file, then the texts of the heat balance by part and the
-// comparison window (960 to 1034). A file of the first 960 texts is a
-// complete language of its time: the later texts keep their built-in
-// wording with it.
+// comparison window (960 to 1034), then those of the windows and controls
+// the first texts did not reach (from 1035 on). A file of the first 960
+// texts is a complete language of its time: the later texts keep their
+// built-in wording with it.
 constexpr int kBaseTextCount = 960;
-constexpr int kTextCount = 1035;
+// The last texts replace what the same in every language was: the wind
+// exposure's caption (+0) and hint (+1), the editors' overwrite question
+// (+2) and the five window directions (+3 to +7). A language without them
+// keeps those fixed Swedish texts.
+constexpr int kFixedTextBase = 1238;
+constexpr int kFixedTextCount = 8;
+constexpr int kTextCount = 1246;
 
 enum class TTextWindow {
     Main,        // the main window
@@ -29,6 +36,10 @@ enum class TTextWindow {
     About,       // the about window
     Compare,     // the comparison window
     Data,        // the building data module (no window)
+    Materials,   // the material manager
+    MaterialImport, // the material manager's overwrite question
+    MaterialExport, // the material manager's export dialog
+    ImportProgress, // the progress window of the building import
 };
 
 enum class TTextProperty {
@@ -38,6 +49,7 @@ enum class TTextProperty {
     HintShort,  // the short part of a hint of two texts
     HintLong,   // the long part; the hint is set when it is read
     Column,     // the title of grid column Index
+    ColumnTip,  // the tool tip of grid column Index's title
     Item,       // item Index of a list box
     GroundKind, // the name of foundation kind Index in the foundation-type list
     Message,    // item Index of the window's (or module's) message list

@@ -38,6 +38,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -50,7 +51,8 @@ namespace {
 
 using P = TTextProperty;
 
-// The texts that are the same in every language.
+// The texts that were the same in every language; a language that has its
+// own (from kFixedTextBase on) replaces them.
 const char* const kDirectionNames[kDirectionCount] = {"Norr", "Söder", "Väster", "Öster", "Horisontell"};
 const char* const kWindExposure = "Vindexponering";
 const char* const kWindExposureHint = "Vindexponering|Exponering för vind i procent";
@@ -118,6 +120,8 @@ bool SetCaption(QObject* T, const QString& Text) {
         B->setText(Text);
     } else if (auto* G = qobject_cast<QGroupBox*>(T)) {
         G->setTitle(Text);
+    } else if (auto* Bar = qobject_cast<QToolBar*>(T)) {
+        Bar->setWindowTitle(Text); // the name of its entry in the context menu
     } else if (auto* W = qobject_cast<QWidget*>(T)) {
         const auto [Tabs, I] = TabOf(W);
         if (Tabs == nullptr) {
@@ -146,6 +150,9 @@ std::optional<QString> Caption(QObject* T) {
     if (auto* G = qobject_cast<QGroupBox*>(T)) {
         return G->title();
     }
+    if (auto* Bar = qobject_cast<QToolBar*>(T)) {
+        return Bar->windowTitle();
+    }
     if (auto* W = qobject_cast<QWidget*>(T)) {
         const auto [Tabs, I] = TabOf(W);
         if (Tabs != nullptr) {
@@ -162,6 +169,15 @@ QAbstractAxis* BottomAxis(QObject* T) {
     }
     const auto Axes = View->chart()->axes(Qt::Horizontal);
     return Axes.isEmpty() ? nullptr : Axes.first();
+}
+
+// The own texts of a control or window: its own, or those of its child
+// text list named "Texts" (ui/TextList.h).
+ITextList* TextListOf(QObject* T) {
+    if (auto* L = dynamic_cast<ITextList*>(T)) {
+        return L;
+    }
+    return dynamic_cast<ITextList*>(T->findChild<QObject*>(QStringLiteral("Texts"), Qt::FindDirectChildrenOnly));
 }
 
 // The message list of a window; null for windows without one.
@@ -211,6 +227,11 @@ bool SetText(QWidget* Window, const TTextEntry& E, const QString& Text, std::map
             bvui::SetHint(W, Text);
             return true;
         }
+        if (qobject_cast<QAction*>(T) != nullptr) {
+            const qsizetype Bar = Text.indexOf(QLatin1Char('|'));
+            SetHintParts(T, Bar < 0 ? Text : Text.left(Bar), Bar < 0 ? Text : Text.mid(Bar + 1));
+            return true;
+        }
         return false;
     case P::HintShort:
         ShortHints[T] = Text;
@@ -224,6 +245,12 @@ bool SetText(QWidget* Window, const TTextEntry& E, const QString& Text, std::map
         if (auto* G = qobject_cast<TDBGrid*>(T); G != nullptr && E.Index < int(G->Model().Columns().size())) {
             // A header has no mnemonic: the caption's "&" is dropped.
             G->Model().SetColumnTitle(E.Index, bvui::WithoutMnemonic(Text));
+            return true;
+        }
+        return false;
+    case P::ColumnTip:
+        if (auto* G = qobject_cast<TDBGrid*>(T); G != nullptr && E.Index < int(G->Model().Columns().size())) {
+            G->Model().SetColumnTip(E.Index, Text);
             return true;
         }
         return false;
@@ -270,7 +297,7 @@ bool SetText(QWidget* Window, const TTextEntry& E, const QString& Text, std::map
         }
         return false;
     case P::ListText:
-        if (auto* L = dynamic_cast<ITextList*>(T)) {
+        if (ITextList* L = TextListOf(T)) {
             return L->SetListText(E.Index, Text);
         }
         return false;
@@ -300,11 +327,18 @@ QString ModuleText(TDataModuleBuildingData& Data, const TTextEntry& E) {
     return size_t(E.Index) < L.size() ? QString::fromStdString(L[size_t(E.Index)]) : QString();
 }
 
-void SetFixedTexts(const TTranslationTargets& T) {
+// Text Offset of the fixed texts of the language, or the fixed Swedish
+// text when the language has none there.
+QString FixedText(const QStringList& Texts, int Offset, const char* Fixed) {
+    const QString Own = Texts.value(kFixedTextBase + Offset);
+    return Own.isEmpty() ? QString::fromUtf8(Fixed) : Own;
+}
+
+void SetFixedTexts(const TTranslationTargets& T, const QStringList& Texts) {
     if (T.Data != nullptr) {
         std::array<std::string, kDirectionCount> Names;
         for (int D = 0; D < kDirectionCount; ++D) {
-            Names[size_t(D)] = kDirectionNames[D];
+            Names[size_t(D)] = FixedText(Texts, 3 + D, kDirectionNames[D]).toStdString();
         }
         T.Data->SetDirectionNames(Names);
     }
@@ -312,20 +346,20 @@ void SetFixedTexts(const TTranslationTargets& T) {
         T.Main->ReportParameters.SetLabelParameters();
         for (const char* Number : {"", "7"}) {
             if (auto* L = T.Main->findChild<QLabel*>(QStringLiteral("LabelWindShield") + QLatin1String(Number))) {
-                L->setText(QString::fromUtf8(kWindExposure));
+                L->setText(FixedText(Texts, 0, kWindExposure));
             }
             if (auto* E = T.Main->findChild<QWidget*>(QStringLiteral("DBEditWindShield") + QLatin1String(Number))) {
-                bvui::SetHint(E, QString::fromUtf8(kWindExposureHint));
+                bvui::SetHint(E, FixedText(Texts, 1, kWindExposureHint));
             }
         }
     }
     for (TFormMemberEdit* E : std::initializer_list<TFormMemberEdit*>{T.WindowEdit, T.DoorEdit}) {
         if (E != nullptr) {
-            SetListItem(E->Messages, 3, QString::fromUtf8(kOverwrite));
+            SetListItem(E->Messages, 3, FixedText(Texts, 2, kOverwrite));
         }
     }
     if (T.LayeredEdit != nullptr) {
-        SetListItem(T.LayeredEdit->Messages, 5, QString::fromUtf8(kOverwrite));
+        SetListItem(T.LayeredEdit->Messages, 5, FixedText(Texts, 2, kOverwrite));
     }
 }
 
@@ -355,6 +389,11 @@ std::optional<QString> TargetText(QWidget* Window, const TTextEntry& E) {
             return G->Model().Columns()[size_t(E.Index)].Title;
         }
         return std::nullopt;
+    case P::ColumnTip:
+        if (auto* G = qobject_cast<TDBGrid*>(T); G != nullptr && E.Index < int(G->Model().Columns().size())) {
+            return G->Model().Columns()[size_t(E.Index)].Tip;
+        }
+        return std::nullopt;
     case P::Item:
         if (auto* C = qobject_cast<QComboBox*>(T); C != nullptr && E.Index < C->count()) {
             return C->itemText(E.Index);
@@ -381,7 +420,7 @@ std::optional<QString> TargetText(QWidget* Window, const TTextEntry& E) {
         }
         return std::nullopt;
     case P::ListText:
-        if (const auto* L = dynamic_cast<const ITextList*>(T)) {
+        if (const ITextList* L = TextListOf(T)) {
             return L->ListText(E.Index);
         }
         return std::nullopt;
@@ -455,6 +494,14 @@ std::vector<QWidget*> WindowsOf(const TTranslationTargets& T, TTextWindow Window
         return {T.Compare};
     case TTextWindow::Data:
         return {};
+    case TTextWindow::Materials:
+        return {T.Materials};
+    case TTextWindow::MaterialImport:
+        return {T.MaterialImport};
+    case TTextWindow::MaterialExport:
+        return {T.MaterialExport};
+    case TTextWindow::ImportProgress:
+        return {T.ImportProgress};
     }
     return {};
 }
@@ -479,7 +526,7 @@ void SetLanguage(const TTranslationTargets& Targets, const TLanguage& Language) 
             }
         }
     }
-    SetFixedTexts(Targets);
+    SetFixedTexts(Targets, Texts);
     if (Targets.About != nullptr) {
         Targets.About->RefreshContacts();
     }
@@ -658,7 +705,16 @@ void TFormLanguage::Start() {
     const QString Remembered = RememberedPath();
     const QFileInfo Info(Remembered);
     if (!Info.exists() && !Info.isSymLink()) {
-        return; // no language chosen yet: the built-in texts
+        // No language chosen yet: the installed Swedish one, which corrects
+        // the built-in texts where they are English or misspelt. Nothing is
+        // remembered until the user chooses.
+        for (const TLanguage& L : FLanguages) {
+            if (L.Code() == QLatin1String("sv")) {
+                SetLanguage(L);
+                return;
+            }
+        }
+        return; // none installed: the built-in texts
     }
     TLanguage L;
     QString Error;

@@ -43,6 +43,10 @@ struct TTranslationTargets {
     TFormAbout* About = nullptr;
     TFormCompare* Compare = nullptr;
     TDataModuleBuildingData* Data = nullptr;
+    QWidget* Materials = nullptr;
+    QWidget* MaterialImport = nullptr;
+    QWidget* MaterialExport = nullptr;
+    QWidget* ImportProgress = nullptr;
 };
 
 namespace bvi18n {
@@ -99,7 +103,8 @@ public:
     void SetTargets(const TTranslationTargets& Targets);
     // The start-up: finds and reads the installed languages (a file that
     // cannot be read is skipped with a message naming it), fills the list,
-    // and applies the remembered language when there is one.
+    // and applies the remembered language when there is one; with none
+    // remembered, the installed Swedish language (without remembering it).
     void Start();
 
     // The installed languages, in the order found.

@@ -30,4 +30,15 @@ QStringList GroundTypeItems() {
     };
 }
 
+QStringList ReportVentTypes() {
+    return {QStringLiteral("Enkel"), QStringLiteral("P50 - Infiltration per omslutningsarea"),
+            QStringLiteral("N50 - Infiltration per volym")};
+}
+
+QStringList ReportGroundTypes() {
+    QStringList Names = GroundTypeItems();
+    Names[3] = QStringLiteral("ISO Platta på mark med horisontell kantisolering");
+    return Names;
+}
+
 } // namespace bvreport

@@ -16,4 +16,10 @@ QStringList FacadesItems();
 // The names of the twelve foundation kinds, in their order.
 QStringList GroundTypeItems();
 
+// The ventilation types and foundation kinds as a report made without the
+// main window prints them: in the report's Swedish, where the windows'
+// built-in items are English or misspelt.
+QStringList ReportVentTypes();
+QStringList ReportGroundTypes();
+
 } // namespace bvreport

@@ -45,6 +45,10 @@ QString ReportNumber(double Value, int Decimals) {
 TBuildingReport::TBuildingReport(TDataModuleBuildingData& Data, TReportParameters& Params)
     : FData(Data), FParams(Params) {}
 
+QString ReportDate(const QDate& Date) {
+    return QLocale(QLocale::Swedish, QLocale::Sweden).toString(Date, QStringLiteral("d MMMM yyyy"));
+}
+
 QString TBuildingReport::DefaultLayoutPath() {
     return QString::fromStdString(GetDataFolder()) + QStringLiteral("buildingreport.html");
 }
@@ -271,7 +275,7 @@ std::string FillReportLayout(const std::string& Layout, const mstch::data& Value
 TReportChoices TBuildingReport::DefaultChoices(TDataModuleBuildingData& Data) {
     TDataset& B = Data.TableBuildings();
     TReportChoices C;
-    C.VentType = bvreport::VentTypeItems().value(IntOf(B, "VENTTYPE", -1));
+    C.VentType = bvreport::ReportVentTypes().value(IntOf(B, "VENTTYPE", -1));
     C.Shielding = bvreport::ShieldingItems().value(IntOf(B, "SHIELDING", -1));
     C.Facades = bvreport::FacadesItems().value(IntOf(B, "FACADES", -1));
     // The kind is matched as the calculation matches it: without regard to
@@ -280,7 +284,7 @@ TReportChoices TBuildingReport::DefaultChoices(TDataModuleBuildingData& Data) {
     if (K >= 0) {
         C.GroundPage = K;
         // The combo shows only the offered kinds; the others show no name.
-        C.GroundType = GroundKindOf(K).OfferedNationally ? bvreport::GroundTypeItems().value(K) : QString();
+        C.GroundType = GroundKindOf(K).OfferedNationally ? bvreport::ReportGroundTypes().value(K) : QString();
     }
     return C;
 }
@@ -474,7 +478,7 @@ std::unique_ptr<QTextDocument> TBuildingReport::Build(const QString& LayoutPath,
     for (const auto& [Name, Value] : FParams.All()) {
         D.set(Name.toStdString(), Value.toStdString());
     }
-    D.set("PrintDate", QLocale().toString(When.date(), QLocale::ShortFormat).toStdString());
+    D.set("PrintDate", ReportDate(When.date()).toStdString());
     D.set("ProgramVersion", std::string(BV_VERSION));
     TDataModuleBuildingData& M = FData;
     TDataset& AllLayers = M.QueryAllLayersSorted();
@@ -543,7 +547,7 @@ int TBuildingReport::Paint(QTextDocument& Doc, QPagedPaintDevice& Device, const 
     return PaintReportPages(Doc, Device, FParams.Get(QStringLiteral("PageHeaderInfoStr")),
                             FParams.Get(QStringLiteral("BuildingStr")) + QStringLiteral(": ") + Building,
                             FParams.Get(QStringLiteral("PrintDateStr")) + QStringLiteral(" ") +
-                                QLocale().toString(When.date(), QLocale::ShortFormat),
+                                ReportDate(When.date()),
                             QStringLiteral("Sida %1 av %2"));
 }
 

@@ -32,6 +32,9 @@ struct TReportChoices {
 // decimals, exponent notation beyond eight digits before the decimal point,
 // the locale's decimal separator.
 QString ReportNumber(double Value, int Decimals);
+// A date as the report prints it: in Swedish, the language of its fixed
+// labels, written out ("14 mars 2026"), whatever the machine's locale.
+QString ReportDate(const QDate& Date);
 
 // Lays Doc out on the pages of Device, each with a header of three texts
 // (left, centre, right) over a line and its page number below ("Sida %1 av

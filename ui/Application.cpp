@@ -178,6 +178,12 @@ bool TBraskvalla::Start(QString& Error) {
     Targets.About = D.About;
     Targets.Compare = D.Compare;
     Targets.Data = FData.get();
+    if (QWidget* Materials = D.MaterialManager) {
+        Targets.Materials = Materials;
+        Targets.MaterialImport = Materials->findChild<QWidget*>(QStringLiteral("FormMaterialImp"));
+        Targets.MaterialExport = Materials->findChild<QWidget*>(QStringLiteral("FormExportMaterial"));
+    }
+    Targets.ImportProgress = D.ImportProgress;
     Language->SetTargets(Targets);
     Language->Start();
     FMain->SetLanguageDialog(Language);

@@ -2,6 +2,7 @@
 
 #include "data/UnitBuildingData.h"
 #include "data/UnitPreDefData.h"
+#include "ui/UnitFileHandler.h"
 #include "ui/help/HelpContexts.h"
 
 TFormDoorEdit::TFormDoorEdit(TDataModuleBuildingData& Data, TDataModulePreDefData& PreDef, TDataSource& Doors,
@@ -13,7 +14,7 @@ TFormDoorEdit::TFormDoorEdit(TDataModuleBuildingData& Data, TDataModulePreDefDat
     Messages = {QStringLiteral("Namn på dörren i arkivet:"),
                 QStringLiteral("Arkivet har redan en dörr med det namnet."),
                 QStringLiteral("Byggnaden har redan en dörr med det namnet. Vill du ersätta den med den här?"),
-                QStringLiteral("Vill du skriva över?")};
+                QStringLiteral("Vill du skriva över?"), NameTooLongText()};
     AddInput("LabelArea", QStringLiteral("Area [m²]"), "AREA", "DBEditArea", QString(),
              QStringLiteral("Ytterdörrens area| Ytterdörrens area i m2"));
     AddInput("LabelUValue", QStringLiteral("U-värde [W/(m²*K)]"), "UVALUE", "DBEditUValue", QString(),

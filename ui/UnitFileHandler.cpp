@@ -14,10 +14,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-bool CheckNameLength(QWidget* Parent, const QString& Name) {
+QString NameTooLongText() { return QStringLiteral("Det angivna namnet är för långt, namnet får högst innehålla 45 tecken"); }
+
+bool CheckNameLength(QWidget* Parent, const QString& Name, const QString& TooLong) {
     if (Name.toStdU32String().size() > 45) {
-        TMessageBox::Inform(Parent,
-                            QStringLiteral("Det angivna namnet är för långt, namnet får högst innehålla 45 tecken"));
+        TMessageBox::Inform(Parent, TooLong);
         return false;
     }
     return true;
@@ -31,7 +32,8 @@ TFormFileHandler::TFormFileHandler(TDataModuleBuildingData& Data, QWidget* Paren
     setModal(true);
     Messages = {QStringLiteral("Namnet används redan av en annan byggnad. Välj ett annat namn."),
                 QStringLiteral("Det finns ingen byggnad med namnet"),
-                QStringLiteral("Vill du spara ändringarna i byggnaden")};
+                QStringLiteral("Vill du spara ändringarna i byggnaden"), QStringLiteral("Ange ett namn på byggnaden."),
+                NameTooLongText()};
 
     FLabelID = new QLabel(QStringLiteral("&Namn"), this);
     FLabelID->setObjectName(QStringLiteral("LabelID"));
@@ -173,11 +175,11 @@ void TFormFileHandler::IBEAntialiasButtonOpenClick() {
 
 void TFormFileHandler::IBEAntialiasButtonSaveClick() {
     const QString Name = FEditName->text().trimmed();
-    if (!CheckNameLength(this, Name)) {
+    if (!CheckNameLength(this, Name, Messages.value(4))) {
         return;
     }
     if (Name.isEmpty()) {
-        TMessageBox::Inform(this, QStringLiteral("Ange ett namn på byggnaden."));
+        TMessageBox::Inform(this, Messages.value(3));
         return;
     }
     if (!FData.SaveBuildingAs(Name.toStdString())) {

@@ -58,5 +58,8 @@ private:
 };
 
 // The check of a name typed for a building, construction, window or door:
-// false, after the warning, when it is longer than 45 characters.
-bool CheckNameLength(QWidget* Parent, const QString& Name);
+// false, after the warning TooLong (the window's own words), when it is
+// longer than 45 characters.
+bool CheckNameLength(QWidget* Parent, const QString& Name, const QString& TooLong);
+// The built-in words of that warning.
+QString NameTooLongText();

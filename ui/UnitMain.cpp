@@ -646,8 +646,9 @@ void TFormMain::RefreshWarnings() {
         // A check that cannot read the rows says so in its own panel; the
         // operation that meets the same fault reports it.
         TPlausibilityWarning W;
+        W.Heading = "check";
         W.Member = "Rimlighetskontroll";
-        W.Text = std::string("Kontrollen kunde inte göras: ") + E.what();
+        W.Text = E.what();
         Warnings = {W};
     }
     FWarnings->SetWarnings(Warnings);

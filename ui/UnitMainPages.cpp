@@ -10,7 +10,9 @@
 #include "ui/DirectionList.h"
 #include "ui/EnergyPanel.h"
 #include "ui/Icons.h"
+#include "ui/TextList.h"
 #include "ui/UnitMainLayout.h"
+#include "ui/UnitWindowEdit.h"
 #include "ui/WarningPanel.h"
 #include "ui/bind/DBControls.h"
 #include "ui/bind/DBTableModel.h"
@@ -65,6 +67,42 @@ const TColumnInfo& ColumnInfo(const std::string& Field) {
     static const TColumnInfo None{"", ""};
     const auto It = Info.find(Field);
     return It == Info.end() ? None : It->second;
+}
+
+// The fields whose column tips a language sets, in the order of the main
+// window's text list "ColumnTips".
+const char* const kTipFields[] = {"ID",     "AREA",    "UVALUE",      "INNERCAPACITY", "OUTERCAPACITY",
+                                  "GVALUE", "SHADING", "FRAMEFACTOR", "DIRECTIONSTR"};
+
+// The column tips of the construction lists of Window: its text list
+// "ColumnTips", made with the built-in tips on first use. A language that
+// sets one shows it in every list of the window at once.
+TTextList* ColumnTips(QWidget* Window) {
+    if (auto* L = dynamic_cast<TTextList*>(
+            Window->findChild<QObject*>(QStringLiteral("ColumnTips"), Qt::FindDirectChildrenOnly))) {
+        return L;
+    }
+    QStringList Tips;
+    for (const char* F : kTipFields) {
+        Tips << QString::fromUtf8(ColumnInfo(F).Tip);
+    }
+    auto* L = new TTextList(Window, Tips, QStringLiteral("ColumnTips"));
+    L->OnChange = [Window, L] {
+        for (TDBGrid* G : Window->findChildren<TDBGrid*>()) {
+            if (G->window() != Window) {
+                continue; // a dialog's list
+            }
+            const auto& Columns = G->Model().Columns();
+            for (size_t C = 0; C < Columns.size(); ++C) {
+                for (size_t I = 0; I < std::size(kTipFields); ++I) {
+                    if (Columns[C].Field == kTipFields[I]) {
+                        G->Model().SetColumnTip(int(C), (*L)[int(I)]);
+                    }
+                }
+            }
+        }
+    };
+    return L;
 }
 
 const std::vector<std::string> kColumnsOf[] = {
@@ -272,23 +310,39 @@ QWidget* TFormMain::CreateComponentList(QWidget* Parent, const char* Label, cons
     Cap->setBuddy(G);
     std::vector<TDBTableModel::TColumn> Cols;
     const std::vector<std::string>& Fields = kColumnsOf[Columns];
+    const TTextList& Tips = *ColumnTips(this);
     for (const std::string& Fld : Fields) {
-        Cols.push_back({Fld, QString::fromUtf8(ColumnInfo(Fld).Title), std::nullopt, {},
-                        QString::fromUtf8(ColumnInfo(Fld).Tip), QString::fromUtf8(ColumnInfo(Fld).Unit)});
+        QString Tip = QString::fromUtf8(ColumnInfo(Fld).Tip);
+        for (size_t I = 0; I < std::size(kTipFields); ++I) {
+            if (Fld == kTipFields[I]) {
+                Tip = Tips[int(I)];
+            }
+        }
+        Cols.push_back({Fld, QString::fromUtf8(ColumnInfo(Fld).Title), std::nullopt, {}, Tip,
+                        QString::fromUtf8(ColumnInfo(Fld).Unit)});
     }
     G->SetColumns(std::move(Cols));
     if (IsWindow) {
-        // The direction column shows the window editor's name of the direction.
-        G->Model().SetCellText(6, [](const TDataset& D, int Row) -> std::optional<QString> {
+        // The direction column shows the window editor's name of the
+        // direction, in the language its list shows.
+        G->Model().SetCellText(6, [this](const TDataset& D, int Row) -> std::optional<QString> {
             const TField* Dir = const_cast<TDataset&>(D).FindField("DIRECTION");
             if (Dir == nullptr || D.IsEmpty()) {
                 return std::nullopt;
             }
             const TValue& V = D.RowValue(Row, Dir->Index());
-            if (const auto* I = std::get_if<int64_t>(&V); I != nullptr && *I >= 0 && *I < WindowDirectionItems().size()) {
-                return WindowDirectionItems().at(static_cast<int>(*I));
+            const auto* I = std::get_if<int64_t>(&V);
+            if (I == nullptr || *I < 0 || *I >= WindowDirectionItems().size()) {
+                return std::nullopt;
             }
-            return std::nullopt;
+            const int Index = static_cast<int>(*I);
+            QWidget* Editor = FDialogs.WindowEdit;
+            if (auto* List = Editor != nullptr ? Editor->findChild<QComboBox*>(QStringLiteral("ComboBoxDirection"))
+                                               : nullptr;
+                List != nullptr && Index < List->count()) {
+                return List->itemText(Index);
+            }
+            return WindowDirectionItems().at(Index);
         });
     }
     // The foundation's lists (a construction or two each) give their room at
@@ -436,7 +490,9 @@ QWidget* TFormMain::CreateGroundPage(int Kind) {
         Form->addWidget(Sym, Row, 0);
         Form->addWidget(Cap, Row, 1);
         Form->addWidget(Field, Row, 2);
-        Form->addWidget(new QLabel(QString::fromUtf8(In.Unit), Page), Row, 3);
+        auto* Unit = new QLabel(QString::fromUtf8(In.Unit), Page);
+        Unit->setObjectName(QStringLiteral("LabelUnit") + QString::fromLatin1(In.Suffix));
+        Form->addWidget(Unit, Row, 3);
         ++Row;
     }
     auto* SoilCap = MakeLabel(Page, QStringLiteral("LabelSoil%1").arg(QLatin1String(P.Number)).toLatin1().constData(),
@@ -607,7 +663,13 @@ QWidget* TFormMain::CreateGeneralTab() {
         Left->addWidget(W);
         return std::make_pair(W, G);
     };
-    const auto Unit = [](QWidget* Parent, const QString& Text) { return new QLabel(Text, Parent); };
+    const auto Unit = [](QWidget* Parent, const QString& Text, const char* Name = nullptr) {
+        auto* L = new QLabel(Text, Parent);
+        if (Name != nullptr) {
+            L->setObjectName(QString::fromLatin1(Name));
+        }
+        return L;
+    };
     const auto Edit = [&](QWidget* Parent, const char* Field, const char* Name, QLabel* Cap, const QString& Hint) {
         TDBEdit* E = MakeEdit(Parent, B, Field, Name, Cap);
         SetHint(E, Hint);
@@ -660,13 +722,13 @@ QWidget* TFormMain::CreateGeneralTab() {
         auto* C1 = MakeLabel(W, "Label32", QStringLiteral("Volym"));
         G->addWidget(C1, 1, 0);
         G->addWidget(Edit(W, "VOLUME", "DBEdit6", C1, QStringLiteral("Volym|Byggnadens uppvärmda volym i m³")), 1, 1);
-        G->addWidget(Unit(W, QStringLiteral("m3")), 1, 2);
+        G->addWidget(Unit(W, QStringLiteral("m3"), "LabelUnitVolume"), 1, 2);
         auto* C2 = MakeLabel(W, "Label34", QStringLiteral("Luftomsättning"));
         G->addWidget(C2, 2, 0);
         G->addWidget(Edit(W, "AIRCHANGESPERH", "DBEditAirChanges", C2,
                           QStringLiteral("Luftomsättning|Antal luftomsättningar per timme")),
                      2, 1);
-        G->addWidget(Unit(W, QStringLiteral("Oms/h")), 2, 2);
+        G->addWidget(Unit(W, QStringLiteral("Oms/h"), "LabelUnitAirChanges"), 2, 2);
     }
     // Leakage by air changes at 50 Pa.
     {
@@ -792,7 +854,7 @@ QWidget* TFormMain::CreateGeneralTab() {
         FP50Leakage = Edit(W, "P50", "DBEditP50Leakage", C2,
                            QStringLiteral("P50|Luftläckage vid 50 Pa per m² omslutningsarea"));
         G->addWidget(FP50Leakage, 2, 1);
-        G->addWidget(Unit(W, QStringLiteral("l/(s*m²)")), 2, 2);
+        G->addWidget(Unit(W, QStringLiteral("l/(s*m²)"), "LabelUnitP50"), 2, 2);
     }
     for (QWidget* P : {FPanelSimple, FPanelVolumetric, FPanelAdvanced, FPanelAeric}) {
         P->setVisible(false);
@@ -900,7 +962,7 @@ QWidget* TFormMain::CreateGeneralTab() {
     G2->addWidget(Edit(P2, "TEMPERATURE", "DBEditTemp", TempCap,
                        QStringLiteral("Innetemperatur|Dimensionerande innetemperatur i °C")),
                   4, 1);
-    G2->addWidget(Unit(P2, QStringLiteral("C")), 4, 2);
+    G2->addWidget(Unit(P2, QStringLiteral("C"), "LabelUnitTemperature"), 4, 2);
     G2->setColumnStretch(3, 1);
     Grids.push_back(G2);
     AlignLabelColumns({G2, Grids[Grids.size() - 2], Grids[Grids.size() - 3]});
@@ -980,12 +1042,12 @@ QWidget* TFormMain::CreateResultTab() {
         std::optional<TDisplayFormat> Format;
     };
     const TKey KeyRows[] = {
-        {"LabelCapacity", "Värmekapacitet", "CAPACITY", nullptr, "kJ/C", std::nullopt},
-        {"LabelUValue", "Genomsnittligt U-värde ", "UVALUE", nullptr, "W/m²*C", std::nullopt},
+        {"LabelCapacity", "Värmekapacitet", "CAPACITY", "LabelUnitCapacity", "kJ/C", std::nullopt},
+        {"LabelUValue", "Genomsnittligt U-värde ", "UVALUE", "LabelUnitUValue", "W/m²*C", std::nullopt},
         {"LabelSurface", "Omslutningsarea", "SURFACEAREA", nullptr, "m²", TDisplayFormat::UpToN(1)},
         {"LabelArea", "Area", "AREA", nullptr, "m²", std::nullopt},
         {"LabelTimeConstant", "Tidskonstant", "TIMECONST", nullptr, "h", TDisplayFormat::UpToN(1)},
-        {"LabelTemperature", "Innetemperatur", "TEMPERATURE", nullptr, "C", std::nullopt},
+        {"LabelTemperature", "Innetemperatur", "TEMPERATURE", "LabelUnitResultTemperature", "C", std::nullopt},
         {"LabelKWhPerArea", "Årlig energiåtgång/m2", "HEATINGPERM2", "LabelkWhArea", "kWh/m² bruksarea",
          TDisplayFormat::UpToN(1)},
         {nullptr, "", "HEATINGPERSURFACE", "LabelkWhSurface", "kWh/m² omslutningsarea", TDisplayFormat::UpToN(1)},

@@ -116,7 +116,7 @@ void TFormMemberEdit::IBEAntialiasButtonSaveClick() {
     CommitFocusedInput();
     const std::optional<QString> Answer = TMessageBox::AskText(this, Messages.value(0), FName->text());
     // Cancel archives nothing.
-    if (!Answer || Answer->trimmed().isEmpty() || !CheckNameLength(this, Answer->trimmed())) {
+    if (!Answer || Answer->trimmed().isEmpty() || !CheckNameLength(this, Answer->trimmed(), Messages.value(4))) {
         return;
     }
     const std::string Name = Answer->trimmed().toStdString();
@@ -163,7 +163,7 @@ void TFormMemberEdit::hideEvent(QHideEvent* Event) {
 bool TFormMemberEdit::FormClose() {
     CommitFocusedInput();
     const QString Name = FName->text().trimmed();
-    if (!CheckNameLength(this, Name)) {
+    if (!CheckNameLength(this, Name, Messages.value(4))) {
         return false;
     }
     TDataset& V = View();

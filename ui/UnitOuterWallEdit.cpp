@@ -36,6 +36,7 @@ TFormOuterWallEdit::TFormOuterWallEdit(TDataModuleBuildingData& Data, TDataModul
         QStringLiteral("Namn på konstruktionen i arkivet:"),
         QStringLiteral("Arkivet har redan en konstruktion med det namnet."),
         QStringLiteral("Vill du skriva över?"),
+        NameTooLongText(),
     };
 
     FAvailable = new QGroupBox(QStringLiteral("Tillgängliga materiallager"), this);
@@ -276,7 +277,7 @@ void TFormOuterWallEdit::IBEAntialiasButtonSaveClick() {
     CommitFocusedInput();
     const std::optional<QString> Answer = TMessageBox::AskText(this, Messages.value(3), FName->text());
     // Cancel archives nothing.
-    if (!Answer || Answer->trimmed().isEmpty() || !CheckNameLength(this, Answer->trimmed())) {
+    if (!Answer || Answer->trimmed().isEmpty() || !CheckNameLength(this, Answer->trimmed(), Messages.value(6))) {
         return;
     }
     const std::string Name = Answer->trimmed().toStdString();
@@ -335,7 +336,7 @@ void TFormOuterWallEdit::StopObserving() {
 bool TFormOuterWallEdit::FormClose() {
     CommitFocusedInput();
     const QString Name = FName->text().trimmed();
-    if (!CheckNameLength(this, Name)) {
+    if (!CheckNameLength(this, Name, Messages.value(6))) {
         return false;
     }
     TDataset& C = FData.ComponentView(FKind);

@@ -2,6 +2,7 @@
 
 #include "data/UnitBuildingData.h"
 #include "data/UnitPreDefData.h"
+#include "ui/UnitFileHandler.h"
 #include "ui/DirectionList.h"
 #include "ui/UnitMainLayout.h"
 #include "ui/bind/DataSource.h"
@@ -21,7 +22,7 @@ TFormWindowEdit::TFormWindowEdit(TDataModuleBuildingData& Data, TDataModulePreDe
     Messages = {QStringLiteral("Namn på fönstret i arkivet:"),
                 QStringLiteral("Arkivet har redan ett fönster med det namnet."),
                 QStringLiteral("Byggnaden har redan ett fönster med det namnet. Vill du ersätta det med det här?"),
-                QStringLiteral("Vill du skriva över?")};
+                QStringLiteral("Vill du skriva över?"), NameTooLongText()};
     AddInput("LabelArea", QStringLiteral("Area"), "AREA", "DBEditArea", QStringLiteral("m²"),
              QStringLiteral("Fönstrets area|Fönstrets area i m², karmen inräknad"));
     AddInput("LabelUValue", QStringLiteral("U-värde [W/(m²*K)]"), "UVALUE", "DBEditUValue", QString(),

@@ -13,11 +13,22 @@
 #include "ui/UnitArchiveSelect.h"
 #include "ui/UnitOuterWallEdit.h"
 #include "ui/UnitWindowEdit.h"
+#include "ui/bind/DBControls.h"
 #include "ui/bind/DBTableModel.h"
 #include "ui/help/UnitHelp.h"
+#include "ui/materials/UnitMaterialManager.h"
+#include "ui/exchange/UnitImportNotifier.h"
 
+#include <QAbstractAxis>
 #include <QAction>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -56,6 +67,116 @@ TLanguage Numbered(int Count, const QString& Name = QStringLiteral("Numbered")) 
         Texts << QStringLiteral("T%1").arg(N);
     }
     return TLanguage(Name, Texts);
+}
+
+// Every text the windows of the application show, each with where it is:
+// window titles, captions, hints, list and combo items, column titles, tab
+// texts, chart and axis titles, menus and actions. What comes from the
+// database (the lookup lists, the grids' cells, fields, the building's own
+// name) is left out: it is the user's, in no language of the interface.
+std::vector<std::pair<QString, QString>> ShownTexts() {
+    std::vector<std::pair<QString, QString>> Texts;
+    const auto Add = [&Texts](const QObject* O, const char* What, const QString& Text) {
+        if (!Text.trimmed().isEmpty()) {
+            const QWidget* W = qobject_cast<const QWidget*>(O);
+            const QString Window = W != nullptr && W->window() != nullptr ? W->window()->objectName() : QString();
+            Texts.push_back({Text, QStringLiteral("%1/%2 %3").arg(Window, O->objectName(), QLatin1String(What))});
+        }
+    };
+    QList<QObject*> All;
+    for (QWidget* Top : QApplication::topLevelWidgets()) {
+        All << Top;
+        All << Top->findChildren<QObject*>();
+    }
+    for (QObject* O : All) {
+        const bool FromDatabase = qobject_cast<TDBText*>(O) != nullptr || qobject_cast<TDBElidedText*>(O) != nullptr;
+        if (auto* W = qobject_cast<QWidget*>(O); W != nullptr && !FromDatabase) {
+            if (W->isWindow()) {
+                Add(W, "title", W->windowTitle());
+            }
+            Add(W, "tool tip", W->toolTip());
+            Add(W, "status tip", W->statusTip());
+        }
+        if (auto* A = qobject_cast<QAction*>(O)) {
+            Add(A, "action", A->text());
+            Add(A, "action tip", A->toolTip());
+            Add(A, "action status tip", A->statusTip());
+        }
+        if (auto* M = qobject_cast<QMenu*>(O)) {
+            Add(M, "menu", M->title());
+        }
+        if (auto* L = qobject_cast<QLabel*>(O); L != nullptr && !FromDatabase) {
+            Add(L, "label", L->text());
+        }
+        if (auto* B = qobject_cast<QAbstractButton*>(O)) {
+            Add(B, "button", B->text());
+        }
+        if (auto* G = qobject_cast<QGroupBox*>(O)) {
+            Add(G, "group", G->title());
+        }
+        if (auto* T = qobject_cast<QTabWidget*>(O)) {
+            for (int I = 0; I < T->count(); ++I) {
+                Add(T, "tab", T->tabText(I));
+                Add(T, "tab tip", T->tabToolTip(I));
+            }
+        }
+        if (auto* C = qobject_cast<QComboBox*>(O); C != nullptr && qobject_cast<TDBLookupComboBox*>(O) == nullptr) {
+            for (int I = 0; I < C->count(); ++I) {
+                Add(C, "item", C->itemText(I));
+            }
+        }
+        if (auto* V = qobject_cast<QAbstractItemView*>(O); V != nullptr && V->model() != nullptr) {
+            for (int C = 0; C < V->model()->columnCount(); ++C) {
+                Add(V, "column", V->model()->headerData(C, Qt::Horizontal).toString());
+                Add(V, "column tip", V->model()->headerData(C, Qt::Horizontal, Qt::ToolTipRole).toString());
+            }
+        }
+        // The lists that hold no database content.
+        if (auto* L = qobject_cast<QListWidget*>(O); L != nullptr && (L->objectName() == QLatin1String("ListWarnings"))) {
+            for (int I = 0; I < L->count(); ++I) {
+                Add(L, "list item", L->item(I)->text());
+                Add(L, "list item tip", L->item(I)->toolTip());
+            }
+        }
+        if (auto* E = qobject_cast<QLineEdit*>(O)) {
+            Add(E, "placeholder", E->placeholderText());
+        }
+        if (auto* E = qobject_cast<QTextEdit*>(O); E != nullptr && E->objectName() == QLatin1String("RichEdit2")) {
+            Add(E, "text", E->toPlainText());
+        }
+        if (auto* V = qobject_cast<QChartView*>(O); V != nullptr && V->chart() != nullptr) {
+            Add(V, "chart title", V->chart()->title());
+            for (QAbstractAxis* A : V->chart()->axes()) {
+                Add(V, "axis title", A->titleText());
+            }
+            for (QLegendMarker* M : V->chart()->legend()->markers()) {
+                Add(V, "legend", M->label());
+            }
+        }
+        if (const auto* L = dynamic_cast<const ITextList*>(O)) {
+            for (int I = 0; I < 200; ++I) {
+                Add(O, "own text", L->ListText(I));
+            }
+        }
+    }
+    return Texts;
+}
+
+// Shows every page of the main window and the foundation page of every
+// kind, so that what a page sets when it is shown is there too.
+void ShowEveryPage(TGuiApp& G) {
+    G.Data().OpenBuilding(G.Data().TemplateBuildingName());
+    // A building the calculation refuses shows its pages all the same.
+    try {
+        G.Data().CalculateBuilding();
+    } catch (const std::exception&) {
+    }
+    QApplication::processEvents();
+    auto* Tabs = G.Main().findChild<QTabWidget*>(QStringLiteral("PageControlMain"));
+    for (int I = 0; I < Tabs->count(); ++I) {
+        Tabs->setCurrentIndex(I);
+        QApplication::processEvents();
+    }
 }
 
 void WriteBytes(const std::filesystem::path& Path, const QByteArray& Bytes) {
@@ -106,24 +227,38 @@ private slots:
         QVERIFY(Checked > 800);
     }
 
-    // The shipped Swedish file holds the built-in texts; a built-in text
-    // changed without the file (or the other way round) fails here.
-    // BV_UPDATE_GOLDEN=1 writes the file anew.
-    void SwedishFileHoldsTheBuiltInTexts() {
+    // The shipped Swedish file is kept by hand: it corrects the built-in
+    // texts where they are English, misspelt or write a unit another way,
+    // so it is not compared with them. It has a text wherever a built-in
+    // text is not empty, and none of the faults the built-in texts had.
+    // BV_UPDATE_GOLDEN=1 adds the built-in text of every number the file
+    // lacks and changes none it has.
+    void SwedishFileCorrectsTheBuiltInTexts() {
         TGuiApp G;
         const QStringList Builtin = bvi18n::CurrentTexts(Targets(G));
         QCOMPARE(Builtin.size(), bvi18n::kTextCount);
         if (qEnvironmentVariableIsSet("BV_UPDATE_GOLDEN")) {
-            bvi18n::WriteLanguageFile(DistLanguage("Svenska.llf"), TLanguage(QStringLiteral("Svenska"), Builtin));
+            const TLanguage Old = ReadDist("Svenska.llf");
+            QStringList Texts = Old.Texts().mid(0, bvi18n::kTextCount);
+            Texts += Builtin.mid(Texts.size());
+            bvi18n::WriteLanguageFile(DistLanguage("Svenska.llf"), TLanguage(QStringLiteral("Svenska"), Texts));
         }
         const TLanguage Sv = ReadDist("Svenska.llf");
         QCOMPARE(Sv.Name(), QStringLiteral("Svenska"));
+        QCOMPARE(Sv.Texts().size(), bvi18n::kTextCount);
+        const QRegularExpression Faults(QStringLiteral(
+            "horisontel |konduktivetet|grunmurens|kwh|[^k]m[23]\\b|cm2|\\*K\\)|\\*C|kJ/C|W/m²\\*|l/sek|"
+            "\\b(Simple|Aeric|Volumetric|Internal|Undefined|Metabolic|Appliances|Lighting|Archive|Available|"
+            "Selected|Languages|About|Close|Yes|No|Rename|Cancel|Would|following|conforming)\\b"));
         for (int N = 0; N < bvi18n::kTextCount; ++N) {
-            QVERIFY2(Sv.Texts().value(N) == Builtin[N],
-                     qPrintable(QStringLiteral("text %1: file \"%2\", window \"%3\"")
-                                    .arg(N)
-                                    .arg(Sv.Texts().value(N), Builtin[N])));
+            const QString& T = Sv.Texts()[N];
+            QVERIFY2(Builtin[N].isEmpty() || !T.isEmpty(), qPrintable(QStringLiteral("text %1 empty").arg(N)));
+            QVERIFY2(!T.contains(Faults), qPrintable(QStringLiteral("text %1: %2").arg(N).arg(T)));
         }
+        // What the Swedish user sees where the built-in texts were wrong.
+        QCOMPARE(Sv.Texts()[38], QStringLiteral("Internvärme"));
+        QCOMPARE(Sv.Texts()[112], QStringLiteral("ISO Platta på mark med horisontell kantisolering"));
+        QCOMPARE(Sv.Texts()[643], QStringLiteral("kWh/år"));
     }
 
     void ShippedFilesHaveEveryLine_data() {
@@ -210,6 +345,7 @@ private slots:
     void BalanceTextsAndAFileOfTheFirstTexts() {
         TGuiApp G;
         TFormLanguage& L = Dialog(G);
+        const QStringList Builtin = bvi18n::CurrentTexts(Targets(G));
         auto* Compare = G.App.Dialogs().Compare;
         auto* View = G.Find<TBalanceView>("BalancePartsView");
         L.SetLanguage(ReadDist("English.llf"));
@@ -227,13 +363,15 @@ private slots:
         L.SetLanguage(Old);
         QCOMPARE(G.Main().findChild<QTabWidget*>(QStringLiteral("PageControlMain"))->tabText(3), English.Texts()[607]);
         QCOMPARE(G.FindIn<QLabel>(G.App.Dialogs().About, "LabelPhone")->text(), English.Texts()[959]);
-        const TLanguage Swedish = ReadDist("Svenska.llf");
-        QCOMPARE(G.Find<QGroupBox>("GroupBoxBalanceParts")->title(), Swedish.Texts()[960]);
+        QCOMPARE(G.Find<QGroupBox>("GroupBoxBalanceParts")->title(), Builtin[960]);
         QCOMPARE(View->ListText(TBalanceView::txColumns), QStringLiteral("Del"));
         QCOMPARE(Compare->windowTitle(), QStringLiteral("Jämför byggnader"));
         QCOMPARE(G.FindIn<QLabel>(Compare, "LabelBuilding2")->text(), QStringLiteral("Byggnad &2"));
-        QCOMPARE(bvi18n::CurrentTexts(Targets(G)).mid(bvi18n::kBaseTextCount),
-                 Swedish.Texts().mid(bvi18n::kBaseTextCount));
+        QCOMPARE(bvi18n::CurrentTexts(Targets(G)).mid(bvi18n::kBaseTextCount), Builtin.mid(bvi18n::kBaseTextCount));
+        // The material manager, one of the windows the table reaches past
+        // the comparison window, is built in again too.
+        QCOMPARE(G.App.Dialogs().MaterialManager->windowTitle(), QStringLiteral("Materialhanterare"));
+        QCOMPARE(G.Find<QLabel>("LabelUnitUValue")->text(), QStringLiteral("W/m²*C"));
     }
 
     // Line 2 is text 0, line 961 text 959; a hint of two texts is short|long.
@@ -251,10 +389,19 @@ private slots:
         for (QWidget* S : Targets(G).Selects) {
             QCOMPARE(S->windowTitle(), QStringLiteral("T653"));
         }
-        // The fixed texts replace what the file gave them.
-        QCOMPARE(G.Find<QLabel>("LabelWindShield")->text(), QStringLiteral("Vindexponering"));
+        // The texts that were fixed come from the file's last texts, and
+        // replace what the file's first texts gave the same targets.
+        const auto Fixed = [](int Offset) { return QStringLiteral("T%1").arg(bvi18n::kFixedTextBase + Offset); };
+        QCOMPARE(G.Find<QLabel>("LabelWindShield")->text(), Fixed(0));
+        QCOMPARE(G.Find<QWidget>("DBEditWindShield7")->statusTip(), Fixed(1));
         QCOMPARE(G.Find<QLabel>("LabelWindShield11")->text(), QStringLiteral("T461"));
+        QCOMPARE(G.App.Dialogs().WindowEdit->Messages.value(3), Fixed(2));
+        QCOMPARE(QString::fromStdString(G.Data().DirectionName(4)), Fixed(7));
+        // A file of the first texts has them fixed, as they were.
+        Dialog(G).SetLanguage(Numbered(bvi18n::kBaseTextCount));
+        QCOMPARE(G.Find<QLabel>("LabelWindShield")->text(), QStringLiteral("Vindexponering"));
         QCOMPARE(G.App.Dialogs().WindowEdit->Messages.value(3), QStringLiteral("Vill du skriva över?"));
+        QCOMPARE(G.Data().DirectionName(1), std::string("Söder"));
     }
 
     // A short file sets what it has; the rest keeps its text, and the fixed
@@ -322,6 +469,92 @@ private slots:
         QCOMPARE(YesText(), QStringLiteral("&Yes"));
         bvi18n::SetQtLanguage(QStringLiteral("sv"));
         QCOMPARE(YesText(), QStringLiteral("&Ja"));
+    }
+
+    // English shows no Swedish letter in any window: every caption, hint,
+    // item, column and message the application can show. The allowed
+    // words are proper names and the database's own lists.
+    void EnglishShowsNoSwedishLetter() {
+        // Values that the plausibility panel lists: the building's, a
+        // construction's and a layer's.
+        TGuiApp G([](TDatabase& Db) {
+            Db.Exec("UPDATE Buildings SET TEMPERATURE = 5");
+            Db.Exec("UPDATE LayeredComponents SET AREA = 0");
+            Db.Exec("UPDATE Layers SET DEPTH = 0");
+        });
+        ShowEveryPage(G);
+        QVERIFY(G.Find<QListWidget>("ListWarnings")->count() >= 2);
+        Dialog(G).SetLanguage(ReadDist("English.llf"));
+        ShowEveryPage(G);
+        const QStringList Allowed = {QStringLiteral("Svenska")};
+        const QRegularExpression Swedish(QStringLiteral("[åäöÅÄÖ]"));
+        QStringList Faults;
+        for (const auto& [Text, Where] : ShownTexts()) {
+            if (Text.contains(Swedish) && !Allowed.contains(Text)) {
+                Faults << Where + QStringLiteral(": ") + Text;
+            }
+        }
+        for (const QString& T : bvi18n::ReadTargets(Targets(G))) {
+            if (T.contains(Swedish)) {
+                Faults << QStringLiteral("table target: ") + T;
+            }
+        }
+        // The window list names a window's direction as the editor does.
+        G.Data().NewWindow();
+        TDataset& Windows = G.Data().TableWindows();
+        if (Windows.State() == TDatasetState::Browse) {
+            Windows.Edit();
+        }
+        Windows.FieldByName("DIRECTION").SetInteger(1);
+        Windows.Post();
+        auto* Grid = G.Find<TDBGrid>("DBGridWindows");
+        const QModelIndex Cell = Grid->model()->index(Grid->Model().CurrentRow(), 6);
+        QCOMPARE(Grid->model()->data(Cell).toString(), ReadDist("English.llf").Texts()[681]);
+        Faults.removeDuplicates();
+        for (const QString& F : Faults) {
+            qWarning("%s", qPrintable(F));
+        }
+        QVERIFY2(Faults.isEmpty(), qPrintable(QStringLiteral("%1 texts, listed above").arg(Faults.size())));
+    }
+
+    // Swedish shows none of the English words the built-in texts had.
+    void SwedishShowsNoEnglishWord() {
+        TGuiApp G;
+        Dialog(G).SetLanguage(ReadDist("Svenska.llf"));
+        ShowEveryPage(G);
+        const QRegularExpression English(
+            QStringLiteral("\\b(Internal|Undefined|Metabolic|Appliances|Lighting|Simple|Aeric|Volumetric|infiltration|"
+                           "Archive|Available|Selected|Languages|About|Close|Developer|Cancel|Yes|No|Rename|"
+                           "conforming|following|Would|File|Material File|Unit|Heat|building)\\b"));
+        QStringList Faults;
+        for (const auto& [Text, Where] : ShownTexts()) {
+            if (Text.contains(English)) {
+                Faults << Where + QStringLiteral(": ") + Text;
+            }
+        }
+        Faults.removeDuplicates();
+        for (const QString& F : Faults) {
+            qWarning("%s", qPrintable(F));
+        }
+        QVERIFY2(Faults.isEmpty(), qPrintable(QStringLiteral("%1 texts, listed above").arg(Faults.size())));
+    }
+
+    // The texts past the balance and comparison ones: the material manager,
+    // its dialogs and the import progress take them from the file.
+    void TheLaterWindowsTakeTheirTexts() {
+        TGuiApp G;
+        Dialog(G).SetLanguage(Numbered(bvi18n::kTextCount));
+        QWidget* Materials = G.App.Dialogs().MaterialManager;
+        QVERIFY(Materials->windowTitle().startsWith(QLatin1Char('T')));
+        const int Title = Materials->windowTitle().mid(1).toInt();
+        QVERIFY(Title >= bvi18n::kBaseTextCount);
+        QVERIFY(G.App.Dialogs().ImportProgress->windowTitle().startsWith(QLatin1Char('T')));
+        // The window's own texts: a refused material names them.
+        auto* Manager = static_cast<TFormMaterialManager*>(Materials);
+        const QString Filter = Manager->findChild<QObject*>(QStringLiteral("Texts")) != nullptr
+                                   ? dynamic_cast<ITextList*>(Manager->findChild<QObject*>(QStringLiteral("Texts")))->ListText(0)
+                                   : QString();
+        QVERIFY2(Filter.startsWith(QLatin1Char('T')), qPrintable(Filter));
     }
 
     void Decoding_data() {

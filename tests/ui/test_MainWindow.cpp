@@ -10,6 +10,7 @@
 #include "ui/DirectionList.h"
 #include "ui/EnergyPanel.h"
 #include "ui/UnitFileHandler.h"
+#include "ui/UnitWindowEdit.h"
 #include "ui/bind/DBControls.h"
 #include "ui/bind/DBTableModel.h"
 #include "ui/bind/FieldFormat.h"
@@ -245,11 +246,12 @@ private slots:
             W.FieldByName("DIRECTION").SetInteger(D);
             W.Post();
         };
-        const QString Saved = WindowDirectionItems()[2];
-        WindowDirectionItems()[2] = QStringLiteral("Västerut");
+        // The name the window editor's list shows, in the language it shows.
+        auto* Directions = A.FindIn<QComboBox>(A.App.Dialogs().WindowEdit, "ComboBoxDirection");
+        Directions->setItemText(2, QStringLiteral("Västerut"));
         SetDirection(2);
         QCOMPARE(Model->index(0, 6).data().toString(), QStringLiteral("Västerut"));
-        WindowDirectionItems()[2] = Saved;
+        Directions->setItemText(2, WindowDirectionItems()[2]);
         // Outside the list the grid shows the row's own text.
         SetDirection(7);
         QCOMPARE(Model->index(0, 6).data().toString(), QString::fromStdString(W.FieldByName("DIRECTIONSTR").AsString()));

@@ -62,11 +62,11 @@ private slots:
         TReportDb R("UPDATE Buildings SET VENTTYPE = 1, VENTUNIT = 0, VSUP = 120.456, VEX = 130, HEATEX = 80,"
                     " P50 = 0.8, SHIELDING = 1, FACADES = 0");
         R.Rows();
-        QCOMPARE(R.P("VentilationRow1Value"), QStringLiteral("P50 - Aeric infiltration"));
+        QCOMPARE(R.P("VentilationRow1Value"), QStringLiteral("P50 - Infiltration per omslutningsarea"));
         QCOMPARE(R.P("VentilationRow2Value"), QStringLiteral("120.46"));
         QCOMPARE(R.P("VentilationRow2Unit"), QStringLiteral("m³/h"));
         QCOMPARE(R.P("VentilationRow4Value"), QStringLiteral("80.0"));
-        QCOMPARE(R.P("VentilationRow5Label"), QStringLiteral("P50 - Aeric infiltration"));
+        QCOMPARE(R.P("VentilationRow5Label"), QStringLiteral("P50 - Infiltration per omslutningsarea"));
         QCOMPARE(R.P("VentilationRow5Value"), QStringLiteral("0.80"));
         QCOMPARE(R.P("VentilationRow6Value"), QStringLiteral("Normalt läge"));
         QCOMPARE(R.P("VentilationRow7Value"), QStringLiteral("Mer än en fasad"));
@@ -88,11 +88,11 @@ private slots:
         R.Db->Exec("UPDATE Buildings SET VENTTYPE = 2, VENTUNIT = 1, VSUPLSEK = 33.333, VEXLSEK = 36.1, N50 = 1.5");
         R.Data->RefreshAllData();
         R.Rows();
-        QCOMPARE(R.P("VentilationRow2Label"), QStringLiteral("Ventilation tillluft"));
+        QCOMPARE(R.P("VentilationRow2Label"), QStringLiteral("Ventilation tilluft"));
         QCOMPARE(R.P("VentilationRow2Value"), QStringLiteral("33.33"));
         QCOMPARE(R.P("VentilationRow3Value"), QStringLiteral("36.10"));
-        QCOMPARE(R.P("VentilationRow3Unit"), QStringLiteral("l/sek"));
-        QCOMPARE(R.P("VentilationRow5Label"), QStringLiteral("N50 - Volumetric infiltration"));
+        QCOMPARE(R.P("VentilationRow3Unit"), QStringLiteral("l/s"));
+        QCOMPARE(R.P("VentilationRow5Label"), QStringLiteral("N50 - Infiltration per volym"));
         QCOMPARE(R.P("VentilationRow5Value"), QStringLiteral("1.50"));
         QCOMPARE(R.P("VentilationRow5Unit"), QStringLiteral("(m³/h)/m³"));
     }

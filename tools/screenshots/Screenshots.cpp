@@ -162,7 +162,7 @@ int main(int Argc, char** Argv) {
     Grab(D.Import, QStringLiteral("import-question"));
     D.ImportProgress->Start(10);
     D.ImportProgress->SetPosition(5);
-    D.ImportProgress->SetTexts("Importerar byggnad 5 av 10", "Importerar Exempel Skola Luleå 1970-tal");
+    D.ImportProgress->SetProgress(5, 10, "Exempel Skola Luleå 1970-tal");
     Grab(D.ImportProgress, QStringLiteral("import-progress"));
     Main.Material1Click();
     Grab(D.MaterialManager, QStringLiteral("material-manager"));

@@ -47,6 +47,13 @@ void TDBTableModel::RefreshTotal() {
     }
 }
 
+void TDBTableModel::SetColumnTip(int Column, const QString& Tip) {
+    if (Column >= 0 && Column < columnCount()) {
+        FColumns[static_cast<size_t>(Column)].Tip = Tip;
+        emit headerDataChanged(Qt::Horizontal, Column, Column);
+    }
+}
+
 void TDBTableModel::SetCellText(int Column, TCellText Text) {
     if (Column >= 0 && Column < columnCount()) {
         FColumns[static_cast<size_t>(Column)].Text = std::move(Text);

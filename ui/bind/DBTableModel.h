@@ -40,6 +40,7 @@ public:
     TDataSource& Source() const { return FSource; }
     void SetColumns(std::vector<TColumn> Columns);
     void SetColumnTitle(int Column, const QString& Title);
+    void SetColumnTip(int Column, const QString& Tip);
     void SetCellText(int Column, TCellText Text);
     const std::vector<TColumn>& Columns() const { return FColumns; }
     // A total row under the rows, shown bold while there are rows; its

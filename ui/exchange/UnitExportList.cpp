@@ -2,6 +2,7 @@
 
 #include "exchange/UnitExport.h"
 #include "ui/MessageBox.h"
+#include "ui/TextList.h"
 #include "ui/UnitMainLayout.h"
 
 #include <QGridLayout>
@@ -13,7 +14,8 @@
 
 using namespace bvui;
 
-TFormExportList::TFormExportList(const TTexts& Texts, QWidget* Parent) : QDialog(Parent), FTexts(Texts) {
+TFormExportList::TFormExportList(const TTexts& Texts, QWidget* Parent)
+    : QDialog(Parent), FSuffix(Texts.Suffix), FFileTexts(new TTextList(this, {Texts.FileName, Texts.Filter})) {
     setWindowTitle(Texts.Title);
     setModal(true);
     auto* LabelAvailable = MakeLabel(this, "LabelAvailable", Texts.Available);
@@ -139,7 +141,7 @@ void TFormExportList::IBEAntialiasButtonSaveClick() {
     if (!FSelection || FSelection->Selected().empty()) {
         return;
     }
-    const std::optional<QString> Path = TMessageBox::AskSaveFile(this, FTexts.FileName, FTexts.Filter, FTexts.Suffix);
+    const std::optional<QString> Path = TMessageBox::AskSaveFile(this, (*FFileTexts)[0], (*FFileTexts)[1], FSuffix);
     if (!Path) {
         return;
     }

@@ -41,7 +41,10 @@ protected:
 private:
     void Fill();
 
-    TTexts FTexts;
+    QString FSuffix;
+    // The proposed file name (0) and the file filter (1), which the
+    // language switch sets.
+    class TTextList* FFileTexts;
     std::unique_ptr<TExportSelection> FSelection;
     QListWidget* FAvailable;
     QListWidget* FSelected;

@@ -1,5 +1,6 @@
 #include "ui/exchange/UnitImportNotifier.h"
 
+#include "ui/TextList.h"
 #include "ui/UnitMainLayout.h"
 #include "ui/help/HelpContexts.h"
 
@@ -17,6 +18,7 @@ TFormImportNotifier::TFormImportNotifier(QWidget* Parent) : QDialog(Parent, Qt::
     setProperty(bvhelp::kContextProperty, bvhelp::ImportProgress);
     setWindowTitle(QStringLiteral("Importerar"));
     setModal(false);
+    FTexts = new TTextList(this, {QStringLiteral("Importerar byggnad %1 av %2"), QStringLiteral("Importerar %1")});
     FMessage = MakeLabel(this, "LabelMessage", QString());
     FMessage->setMinimumWidth(360);
     FBar = new QProgressBar(this);
@@ -67,6 +69,11 @@ void TFormImportNotifier::SetTexts(const std::string& Title, const std::string& 
     }
     setWindowTitle(QString::fromStdString(Title));
     FMessage->setText(QString::fromStdString(Message));
+}
+
+void TFormImportNotifier::SetProgress(int Number, int Count, const std::string& BuildingID) {
+    SetTexts((*FTexts)[0].arg(Number).arg(Count).toStdString(),
+             (*FTexts)[1].arg(QString::fromStdString(BuildingID)).toStdString());
 }
 
 void TFormImportNotifier::Finish() { hide(); }

@@ -10,6 +10,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class TTextList;
 
 class TFormImportNotifier : public QDialog, public IImportNotifier {
     Q_OBJECT
@@ -21,6 +22,7 @@ public:
     void SetPosition(int Position) override;
     bool AbortRequested() override { return FAbort; }
     void SetTexts(const std::string& Title, const std::string& Message) override;
+    void SetProgress(int Number, int Count, const std::string& BuildingID) override;
     void Finish() override;
 
     void IBEAntialiasButtonAbortClick();
@@ -35,6 +37,7 @@ protected:
 private:
     QLabel* FMessage;
     QProgressBar* FBar;
+    TTextList* FTexts; // the title and message of a building's progress
     bool FAbort = false;
     QElapsedTimer FSinceEvents;
 };

@@ -4,6 +4,7 @@
 #include "db/Dataset.h"
 #include "ui/Icons.h"
 #include "ui/MessageBox.h"
+#include "ui/TextList.h"
 #include "ui/UnitMainLayout.h"
 #include "ui/bind/DBControls.h"
 #include "ui/bind/DBTableModel.h"
@@ -40,14 +41,18 @@ const TColumn kColumns[] = {
     {"SOIL", "Mark"},         {"LOCKEDDEPTH", "Låst tjocklek"},
 };
 
-// Truth values show as Ja/Nej in the grid.
-std::optional<QString> YesNo(const TDataset& D, int Row, int FieldIndex) {
+// The window's own texts, by number in its text list.
+enum { txYes, txNo, txPositive, txLockedDepth, txNegativeDepth, txLockedNeedsDepth, txNoName, txDelete, txEnter,
+       txRefused, txNotStored, txFilter, txNewMaterial };
+
+// Truth values show as yes or no in the grid: true, false or unknown.
+std::optional<bool> Truth(const TDataset& D, int Row, int FieldIndex) {
     const TValue& V = D.RowValue(Row, FieldIndex);
     if (const auto* S = std::get_if<std::string>(&V)) {
-        return TextIsTrue(*S) ? QStringLiteral("Ja") : QStringLiteral("Nej");
+        return TextIsTrue(*S);
     }
     if (const auto* I = std::get_if<int64_t>(&V)) {
-        return *I != 0 ? QStringLiteral("Ja") : QStringLiteral("Nej");
+        return *I != 0;
     }
     return std::nullopt;
 }
@@ -72,6 +77,18 @@ TFormMaterialManager::TFormMaterialManager(const std::string& Path, QWidget* Par
     setWindowTitle(QStringLiteral("Materialhanterare"));
     setModal(true);
     setSizeGripEnabled(true);
+    FTexts = new TTextList(this, {QStringLiteral("Ja"), QStringLiteral("Nej"),
+                                  QStringLiteral("värdet måste vara större än noll"),
+                                  QStringLiteral("en låst tjocklek måste vara större än noll"),
+                                  QStringLiteral("tjockleken får inte vara negativ"),
+                                  QStringLiteral("ett material med låst tjocklek måste ha en tjocklek större än noll"),
+                                  QStringLiteral("materialet måste ha ett namn"),
+                                  QStringLiteral("Vill du ta bort materialet \"%1\" ur arkivet?"),
+                                  QStringLiteral("Materialet kan inte sparas: ange %1."),
+                                  QStringLiteral("Materialet kan inte sparas: %1 – %2."),
+                                  QStringLiteral("Materialet kan inte sparas: %1"),
+                                  QStringLiteral("Braskvalla Material File (*.bmf *.BMF)"),
+                                  QStringLiteral("Nytt material")});
     FDb = TDatabase::Open(Path);
     FTable = std::make_unique<TDataset>(*FDb, "LayersPreDef");
     FTable->Open();
@@ -129,14 +146,19 @@ TFormMaterialManager::TFormMaterialManager(const std::string& Path, QWidget* Par
     FGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
     FGrid->horizontalHeader()->resizeSection(0, FGrid->fontMetrics().horizontalAdvance(QStringLiteral("x")) * 34);
     for (int C = 5; C < 14; ++C) {
-        FGrid->Model().SetCellText(C, [C](const TDataset& D, int Row) {
+        FGrid->Model().SetCellText(C, [this, C](const TDataset& D, int Row) -> std::optional<QString> {
             const TField* F = const_cast<TDataset&>(D).FindField(kColumns[C].Field);
-            return F != nullptr ? YesNo(D, Row, F->Index()) : std::nullopt;
+            const std::optional<bool> B = F != nullptr ? Truth(D, Row, F->Index()) : std::nullopt;
+            if (!B) {
+                return std::nullopt;
+            }
+            return (*FTexts)[*B ? txYes : txNo];
         });
     }
 
     // The editing panel of the current row.
     auto* Panel = new QGroupBox(QStringLiteral("Material"), this);
+    Panel->setObjectName(QStringLiteral("GroupBoxMaterial"));
     auto* G = new QGridLayout(Panel);
     const struct {
         const char* Field;
@@ -163,6 +185,7 @@ TFormMaterialManager::TFormMaterialManager(const std::string& Path, QWidget* Par
         ++Row;
     }
     auto* Used = new QGroupBox(QStringLiteral("Används i"), Panel);
+    Used->setObjectName(QStringLiteral("GroupBoxUsedIn"));
     auto* UG = new QGridLayout(Used);
     const struct {
         const char* Field;
@@ -216,26 +239,25 @@ QString TFormMaterialManager::Refusal(const std::string& Field, const TValue& V)
     const double D = Number(V, &IsNumber);
     if (F == "THERMCOND" || F == "SPECCAP" || F == "DENSITY") {
         if (!IsNumber || !(D > 0)) {
-            return QStringLiteral("värdet måste vara större än noll");
+            return (*FTexts)[txPositive];
         }
     }
     if (F == "DEPTH") {
         const bool Locked = FTable->FindField("LOCKEDDEPTH") != nullptr && !FTable->IsEmpty() &&
                             FTable->FieldByName("LOCKEDDEPTH").AsBoolean();
         if (!IsNumber || D < 0 || (D == 0 && Locked)) {
-            return Locked ? QStringLiteral("en låst tjocklek måste vara större än noll")
-                          : QStringLiteral("tjockleken får inte vara negativ");
+            return (*FTexts)[Locked ? txLockedDepth : txNegativeDepth];
         }
     }
     if (F == "LOCKEDDEPTH" && IsNumber && D != 0) {
         const TField& Depth = FTable->FieldByName("DEPTH");
         if (Depth.IsNull() || Depth.AsFloat() <= 0) {
-            return QStringLiteral("ett material med låst tjocklek måste ha en tjocklek större än noll");
+            return (*FTexts)[txLockedNeedsDepth];
         }
     }
     if (F == "ID") {
         if (const auto* S = std::get_if<std::string>(&V); S == nullptr || QString::fromStdString(*S).trimmed().isEmpty()) {
-            return QStringLiteral("materialet måste ha ett namn");
+            return (*FTexts)[txNoName];
         }
     }
     return {};
@@ -253,7 +275,7 @@ void TFormMaterialManager::InsertClick() {
         return;
     }
     FTable->Append();
-    FTable->FieldByName("ID").SetString("Nytt material");
+    FTable->FieldByName("ID").SetString((*FTexts)[txNewMaterial].toStdString());
     for (const char* Flag : {"OUTERWALL", "INNERWALL", "ROOF", "INNERROOF", "GROUNDFLOOR", "GROUNDWALL", "GROUNDSLAB"}) {
         FTable->FieldByName(Flag).SetBoolean(true);
     }
@@ -276,7 +298,7 @@ void TFormMaterialManager::DeleteClick() {
         return;
     }
     const QString Name = QString::fromStdString(FTable->FieldByName("ID").AsString());
-    if (TMessageBox::Ask(this, QStringLiteral("Vill du ta bort materialet \"%1\" ur arkivet?").arg(Name),
+    if (TMessageBox::Ask(this, (*FTexts)[txDelete].arg(Name),
                          TMessageBox::Warning) == TMessageBox::Yes) {
         FTable->Cancel();
         FTable->Delete();
@@ -288,24 +310,25 @@ bool TFormMaterialManager::PostClick() {
     if (FTable->State() == TDatasetState::Browse) {
         return true;
     }
-    for (const TColumn& C : kColumns) {
+    for (size_t I = 0; I < std::size(kColumns); ++I) {
+        const TColumn& C = kColumns[I];
+        // The field as the grid's column names it, in the current language.
+        const QString Heading = FGrid->Model().Columns()[I].Title;
         const TField& F = FTable->FieldByName(C.Field);
         if (F.IsNull()) {
-            TMessageBox::Inform(this, QStringLiteral("Materialet kan inte sparas: ange %1.").arg(
-                                          QString::fromUtf8(C.Heading).toLower()));
+            TMessageBox::Inform(this, (*FTexts)[txEnter].arg(Heading.toLower()));
             return false;
         }
         const QString Why = Refusal(C.Field, F.Value());
         if (!Why.isEmpty()) {
-            TMessageBox::Inform(this, QStringLiteral("Materialet kan inte sparas: %1 – %2.")
-                                          .arg(QString::fromUtf8(C.Heading), Why));
+            TMessageBox::Inform(this, (*FTexts)[txRefused].arg(Heading, Why));
             return false;
         }
     }
     try {
         FTable->Post();
     } catch (const std::exception& E) {
-        TMessageBox::Inform(this, QStringLiteral("Materialet kan inte sparas: %1").arg(QString::fromUtf8(E.what())));
+        TMessageBox::Inform(this, (*FTexts)[txNotStored].arg(QString::fromUtf8(E.what())));
         return false;
     }
     return true;
@@ -334,7 +357,7 @@ void TFormMaterialManager::ImportClick() {
         return;
     }
     const std::optional<QString> Path =
-        TMessageBox::AskOpenFile(this, QStringLiteral("Braskvalla Material File (*.bmf *.BMF)"), QStringLiteral("bmf"));
+        TMessageBox::AskOpenFile(this, (*FTexts)[txFilter], QStringLiteral("bmf"));
     if (!Path) {
         return;
     }
@@ -358,6 +381,7 @@ TFormMaterialImp::TFormMaterialImp(QWidget* Parent) : QDialog(Parent) {
     setProperty(bvhelp::kContextProperty, bvhelp::MaterialImport);
     setWindowTitle(QStringLiteral("Importera material"));
     setModal(true);
+    FTexts = new TTextList(this, {QStringLiteral("Namn")});
     auto* L1 = MakeLabel(this, "Label1", QStringLiteral("Följande material existerar redan."));
     FName = MakeLabel(this, "LabelMaterial", QString());
     QFont Bold = FName->font();
@@ -404,7 +428,7 @@ void TFormMaterialImp::Warning(const std::string& Text) {
 
 void TFormMaterialImp::Answer(TImportAnswer A) {
     if (A == TImportAnswer::Rename) {
-        const std::optional<QString> Name = TMessageBox::AskText(this, QStringLiteral("Namn"), QString::fromStdString(FIncoming));
+        const std::optional<QString> Name = TMessageBox::AskText(this, (*FTexts)[0], QString::fromStdString(FIncoming));
         // Cancel in the rename box goes back to the question.
         if (!Name || Name->trimmed().isEmpty()) {
             return;

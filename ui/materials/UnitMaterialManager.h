@@ -17,6 +17,7 @@ class TDataset;
 class TDatabase;
 class TFormExportMaterial;
 class TFormMaterialImp;
+class TTextList;
 
 class TFormMaterialManager : public QDialog {
     Q_OBJECT
@@ -57,6 +58,7 @@ private:
     TDBEdit* FName;
     TFormExportMaterial* FExport;
     TFormMaterialImp* FImport;
+    TTextList* FTexts; // messages and the grid's yes and no
 };
 
 // The material import question: overwrite, keep, rename, or stop.
@@ -72,4 +74,5 @@ private:
     class QLabel* FName;
     TImportReply FReply;
     std::string FIncoming;
+    TTextList* FTexts; // the prompt of the rename box
 };
