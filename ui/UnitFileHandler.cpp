@@ -100,20 +100,23 @@ void TFormFileHandler::showEvent(QShowEvent* Event) {
 }
 
 void TFormFileHandler::FillList() {
-    FList->blockSignals(true);
-    FList->clear();
-    TQuery& Q = FData.ZQueryBV();
-    Q.SetSQL("SELECT ID FROM Buildings ORDER BY ID");
-    Q.Open();
-    for (int R = 1; R <= Q.RecordCount(); ++R) {
-        const TValue& V = Q.RowValue(R, 0);
-        const QString Name = std::holds_alternative<std::string>(V) ? QString::fromStdString(std::get<std::string>(V))
-                                                                     : QString();
-        if (Name != FCurrentName) {
-            FList->addItem(Name);
+    // The names straight from the key's index, added in one go: the list
+    // of a database of thousands of buildings fills in a blink.
+    QStringList Names;
+    {
+        TStatement St = FData.Database().Prepare("SELECT ID FROM Buildings ORDER BY ID");
+        while (St.Step()) {
+            const TValue V = St.Column(0);
+            const QString Name =
+                std::holds_alternative<std::string>(V) ? QString::fromStdString(std::get<std::string>(V)) : QString();
+            if (Name != FCurrentName) {
+                Names << Name;
+            }
         }
     }
-    Q.Close();
+    FList->blockSignals(true);
+    FList->clear();
+    FList->addItems(Names);
     FList->blockSignals(false);
 }
 
