@@ -780,6 +780,10 @@ void TDataset::ReadRows(std::optional<int64_t> KeepRowId, int KeepRecNo) {
                 }
                 if (!FOrderBy.empty()) {
                     Sql += " ORDER BY " + FOrderBy;
+                } else if (Folded != 0) {
+                    // The rows in the order they were added, as the whole
+                    // table was read before the index served these look-ups.
+                    Sql += " ORDER BY rowid";
                 }
                 Stmt = std::make_unique<TStatement>(FDb, Sql);
             }

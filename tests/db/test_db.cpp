@@ -871,3 +871,23 @@ TEST_F(DbTest, KeyLookupsUseTheIndexAndFindEveryCaseSpelling) {
     ASSERT_TRUE(St.Step());
     EXPECT_EQ(St.Column(0), TValue(int64_t{0}));
 }
+
+// A detail of a master whose name holds Swedish letters is read through the
+// index, yet its rows come in the order they were added, as for any name.
+TEST_F(DbTest, AFoldedDetailKeepsTheOrderItsRowsWereAdded) {
+    MakeDb("CREATE TABLE Buildings (ID VARCHAR(100) COLLATE NOCASE, UNIQUE (ID));"
+           "CREATE TABLE Windows (BUILDING VARCHAR(100) COLLATE NOCASE, ID VARCHAR(100) COLLATE NOCASE,"
+           "  UNIQUE (BUILDING, ID));"
+           "INSERT INTO Buildings VALUES ('Åby');"
+           "INSERT INTO Windows VALUES ('Åby', 'Söder'), ('åBY', 'Norr'), ('Åby', 'Väster'), ('Aby', 'Öster');");
+    TDataset B(*Db, "Buildings");
+    TDataset W(*Db, "Windows");
+    W.SetMaster(&B, {{"BUILDING", "ID"}});
+    B.Open();
+    W.Open();
+    std::vector<std::string> IDs;
+    for (W.First(); !W.Eof(); W.Next()) {
+        IDs.push_back(W.FieldByName("ID").AsString());
+    }
+    EXPECT_EQ(IDs, (std::vector<std::string>{"Söder", "Norr", "Väster"}));
+}
