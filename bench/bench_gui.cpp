@@ -17,7 +17,14 @@
 //       applying every installed language in turn through the language
 //       window (each apply sets every text of every window);
 //   bench_gui make-exchange-file N FILE, bench_gui import FILE
-//       an exchange file of N buildings, and its import through the windows.
+//       an exchange file of N buildings, and its import through the windows;
+//   bench_gui open-list ROUNDS
+//       the open-building window from the command to its list filled, shown
+//       and painted;
+//   bench_gui open BUILDING ROUNDS
+//       opening a building through the open-building window, from Enter in
+//       its name field to the main window painted on the building (another
+//       building is opened between rounds, outside the measured time).
 //
 // scripts/bench-gui runs both on the shipped database and on a building of
 // 364 rows and prints the figures.
@@ -36,6 +43,8 @@
 #include "i18n/UnitTranslate.h"
 
 #include <QDateTime>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -132,9 +141,12 @@ int Calculate(const std::string& Building, int Rounds, bool Layers) {
     std::vector<double> Cpu;
     for (int R = 0; R < Rounds; ++R) {
         const bool Up = R % 2 == 0;
-        std::string Sql = Up ? "UPDATE Buildings SET TEMPERATURE = 21;" : "UPDATE Buildings SET TEMPERATURE = 20;";
+        // The building's own rows only: in a database of many buildings a
+        // change to every row would cost more than the calculation.
+        const std::string Key = "'" + QString::fromStdString(Building).replace('\'', "''").toStdString() + "'";
+        std::string Sql = std::string("UPDATE Buildings SET TEMPERATURE = ") + (Up ? "21" : "20") + " WHERE ID = " + Key + ";";
         if (Layers) {
-            Sql += Up ? "UPDATE Layers SET DEPTH = DEPTH + 1;" : "UPDATE Layers SET DEPTH = DEPTH - 1;";
+            Sql += std::string("UPDATE Layers SET DEPTH = DEPTH ") + (Up ? "+" : "-") + " 1 WHERE BUILDING = " + Key + ";";
         }
         Data.Database().ExecScript(Sql);
         Data.RefreshAllData();
@@ -261,6 +273,79 @@ int Compare(int Rounds) {
     return 0;
 }
 
+// The open-building window: from the command to the list shown and painted.
+int OpenList(int Rounds) {
+    TBraskvalla B;
+    if (!Started(B)) {
+        return 2;
+    }
+    TFormMain& Main = B.Main();
+    Main.resize(1280, 900);
+    Main.show();
+    QTest::qWaitForWindowExposed(&Main);
+    std::vector<double> Ms;
+    int Items = 0;
+    for (int R = 0; R < Rounds; ++R) {
+        const auto T0 = std::chrono::steady_clock::now();
+        TMessageBox::SetNextDialogAction([&](QDialog& D) {
+            QApplication::processEvents(); // painted
+            Ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - T0).count());
+            if (auto* L = D.findChild<QListWidget*>()) {
+                Items = L->count();
+            }
+            D.reject();
+        });
+        Main.IBEAntialiasButtonOpenClick();
+        QApplication::processEvents();
+    }
+    std::sort(Ms.begin(), Ms.end());
+    std::printf("open_list_ms median %.1f min %.1f max %.1f (%d rounds, %d names)\n", Ms[Ms.size() / 2], Ms.front(),
+                Ms.back(), Rounds, Items);
+    return 0;
+}
+
+// Opening BUILDING through the open-building window, from Enter in its name
+// field to the main window painted.
+int Open(const std::string& Building, int Rounds) {
+    TBraskvalla B;
+    if (!Started(B)) {
+        return 2;
+    }
+    TFormMain& Main = B.Main();
+    Main.resize(1280, 900);
+    Main.show();
+    QTest::qWaitForWindowExposed(&Main);
+    TDataModuleBuildingData& Data = B.BuildingData();
+    std::vector<double> Ms;
+    std::vector<double> Cpu;
+    for (int R = 0; R < Rounds; ++R) {
+        Data.OpenBuilding("Default");
+        QApplication::processEvents();
+        double Measured = 0, MeasuredCpu = 0;
+        TMessageBox::SetNextDialogAction([&](QDialog& D) {
+            auto* Edit = D.findChild<QLineEdit*>(QStringLiteral("EditName"));
+            Edit->setText(QString::fromStdString(Building));
+            const auto T0 = std::chrono::steady_clock::now();
+            const double C0 = ThreadCpuMs();
+            QTest::keyClick(Edit, Qt::Key_Return);
+            QApplication::processEvents(); // the main window painted on the building
+            Measured = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - T0).count();
+            MeasuredCpu = ThreadCpuMs() - C0;
+        });
+        Main.IBEAntialiasButtonOpenClick();
+        if (Data.TableBuildings().FieldByName("ID").AsString() != Building || !TMessageBox::Shown().isEmpty()) {
+            std::fprintf(stderr, "the building was not opened: %s\n", qPrintable(TMessageBox::Shown().join('\n')));
+            return 3;
+        }
+        Ms.push_back(Measured);
+        Cpu.push_back(MeasuredCpu);
+    }
+    std::sort(Ms.begin(), Ms.end());
+    std::printf("open_ms median %.1f min %.1f max %.1f, processor time median %.1f (%d rounds)\n", Ms[Ms.size() / 2],
+                Ms.front(), Ms.back(), Median(Cpu), Rounds);
+    return 0;
+}
+
 } // namespace
 
 int main(int Argc, char** Argv) {
@@ -272,6 +357,12 @@ int main(int Argc, char** Argv) {
     }
     if (Mode == "language") {
         return Language();
+    }
+    if (Mode == "open-list" && Argc > 2) {
+        return OpenList(std::atoi(Argv[2]));
+    }
+    if (Mode == "open" && Argc > 3) {
+        return Open(Argv[2], std::atoi(Argv[3]));
     }
     if (Mode == "compare" && Argc > 2) {
         return Compare(std::atoi(Argv[2]));

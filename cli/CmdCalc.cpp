@@ -7,6 +7,7 @@
 #include "data/UnitHeatBalance.h"
 #include "data/UnitPlausibility.h"
 #include "db/Dataset.h"
+#include "db/KeyLookup.h"
 #include "exchange/UnitExportData.h"
 
 #include <nlohmann/json.hpp>
@@ -314,7 +315,7 @@ int RunShow(const Options& Opts, const std::vector<std::string>& Args) {
         const ordered_json Buildings = Rows("SELECT * FROM Buildings WHERE ID = ?");
         Out["Buildings"] = Buildings.empty() ? ordered_json(nullptr) : Buildings[0];
         // Member rows belong to the building without regard to letter case.
-        const std::string Own = " WHERE BUILDING = ? COLLATE BVNOCASE";
+        const std::string Own = " WHERE " + KeyEqualsCondition("BUILDING", ID);
         Out["Months"] = Rows("SELECT * FROM Months" + Own + " ORDER BY MONTH");
         Out["LayeredComponents"] = Rows("SELECT * FROM LayeredComponents" + Own + " ORDER BY rowid");
         Out["Layers"] = Rows("SELECT * FROM Layers" + Own + " ORDER BY TYPE, COMPONENT, POS");

@@ -1,4 +1,5 @@
 #include "data/UnitBuildingData.h"
+#include "db/KeyLookup.h"
 
 #include "model/GroundKinds.h"
 
@@ -41,10 +42,6 @@ void CheckKind(int Kind) {
     if (Kind < 0 || Kind >= kComponentKindCount) {
         throw EBVException("Okänd konstruktionstyp: " + std::to_string(Kind));
     }
-}
-
-bool IsAscii(const std::string& S) {
-    return std::all_of(S.begin(), S.end(), [](char C) { return (static_cast<unsigned char>(C) & 0x80) == 0; });
 }
 
 // A column of the current row as a number for a derived value: NULL counts
@@ -141,8 +138,9 @@ TLayerValues ReadLayerValues(TDataset& T) {
 const char* const kMemberTables[] = {"Layers", "LayeredComponents", "Windows", "Doors", "Months", "Grounds"};
 
 // How member rows find their building: as the views restrict them, ASCII
-// names compared as SQLite's NOCASE does, others with the full case folding.
-std::string MemberCollation(const std::string& ID) { return IsAscii(ID) ? "NOCASE" : "BVNOCASE"; }
+// names compared as SQLite's NOCASE does, others with the full case folding
+// (through the index, KeyEqualsCondition).
+std::string OwnedBy(const std::string& ID) { return " WHERE " + KeyEqualsCondition("BUILDING", ID); }
 
 } // namespace
 
@@ -183,7 +181,7 @@ TBuildingRows ReadBuildingRows(TDatabase& Db, int64_t RowId, const std::string& 
     ReadRows(Db, "Buildings", "SELECT * FROM Buildings WHERE rowid = ?", RowId, R);
     for (const char* T : kMemberTables) {
         ReadRows(Db, T,
-                 std::string("SELECT * FROM ") + T + " WHERE BUILDING = ? COLLATE " + MemberCollation(ID) +
+                 std::string("SELECT * FROM ") + T + OwnedBy(ID) +
                      " ORDER BY rowid",
                  ID, R);
     }
@@ -867,7 +865,8 @@ void TDataModuleBuildingData::NewBuilding() {
         int64_t TemplateRow = 0;
         std::string TemplateID;
         {
-            TStatement St = FDb.Prepare("SELECT rowid, ID FROM Buildings WHERE ID = ? COLLATE BVNOCASE");
+            TStatement St =
+                FDb.Prepare("SELECT rowid, ID FROM Buildings WHERE " + KeyEqualsCondition("ID", FTemplateName));
             St.Bind(1, FTemplateName);
             if (!St.Step()) {
                 throw EBVException("Byggnaden " + FTemplateName + " finns inte");
@@ -903,7 +902,15 @@ void TDataModuleBuildingData::OpenBuilding(const std::string& Name) {
         FCalculated = StoredResultsCurrent(*FTableBuildings);
         FModified = false;
         FNewBuilding = false;
-        RefreshAllData();
+        // The building's own rows are read afresh. The buildings' view is
+        // not: re-reading every building's row would make opening one cost
+        // as much as the database holds.
+        for (TDataset* V : AllViews()) {
+            if (V != FTableBuildings.get()) {
+                V->Refresh();
+            }
+        }
+        FQueryAllLayersSorted->Refresh();
         ResetHistory();
     });
 }
@@ -959,7 +966,7 @@ bool TDataModuleBuildingData::SaveBuildingAs(const std::string& Name) {
     }
     const std::string Current = CurrentBuildingID();
     {
-        TStatement St = FDb.Prepare("SELECT 1 FROM Buildings WHERE ID = ? COLLATE BVNOCASE");
+        TStatement St = FDb.Prepare("SELECT 1 FROM Buildings WHERE " + KeyEqualsCondition("ID", Name));
         St.Bind(1, Name);
         if (St.Step() && Name != Current) {
             return false;
@@ -1031,7 +1038,7 @@ void TDataModuleBuildingData::DeleteBuildingRows() {
     const int64_t RowId = B.RowId();
     for (const char* Table : kMemberTables) {
         TStatement St =
-            FDb.Prepare(std::string("DELETE FROM ") + Table + " WHERE BUILDING = ? COLLATE " + MemberCollation(ID));
+            FDb.Prepare(std::string("DELETE FROM ") + Table + OwnedBy(ID));
         St.Bind(1, ID);
         St.Execute();
     }
@@ -1066,18 +1073,35 @@ bool TDataModuleBuildingData::CalculateBuilding() {
 }
 
 bool TDataModuleBuildingData::CalculateNow() {
-    PostAll();
-    const std::string ID = FTableBuildings->FieldByName("ID").AsString();
     const bool WasCalculated = FCalculated;
     const bool WasModified = FModified;
     try {
-        TCounterGuard Quiet(FQuiet);
-        if (!FCalcBuilding) {
-            FCalcBuilding = CreateBuildingObject(ID);
+        // The pending edits and the results computed from them are written
+        // in one transaction: a crash between the two would leave the new
+        // inputs stored beside the results of the old ones, still marked
+        // calculated. When the calculation fails, what was posted stays
+        // posted (the results' own writes are undone by their savepoint).
+        std::exception_ptr Failure;
+        {
+            TDatabase::TTransaction Tx(FDb);
+            try {
+                PostAll();
+                const std::string ID = FTableBuildings->FieldByName("ID").AsString();
+                TCounterGuard Quiet(FQuiet);
+                if (!FCalcBuilding) {
+                    FCalcBuilding = CreateBuildingObject(ID);
+                }
+                FCalcBuilding->Load(ID);
+                FCalcBuilding->Compute();
+                FCalcBuilding->Store();
+            } catch (...) {
+                Failure = std::current_exception();
+            }
+            Tx.Commit();
         }
-        FCalcBuilding->Load(ID);
-        FCalcBuilding->Compute();
-        FCalcBuilding->Store();
+        if (Failure) {
+            std::rethrow_exception(Failure);
+        }
     } catch (const ECalcException& E) {
         FCalculated = WasCalculated;
         FModified = WasModified;

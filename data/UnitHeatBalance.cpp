@@ -1,4 +1,5 @@
 #include "data/UnitHeatBalance.h"
+#include "db/KeyLookup.h"
 
 #include "calc/EN832Lib.h"
 #include "calc/MathError.h"
@@ -26,21 +27,10 @@ int64_t Int(const TValue& V) {
     return 0;
 }
 
-bool Ascii(std::string_view S) {
-    for (const char C : S) {
-        if (static_cast<unsigned char>(C) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The members of a building, found as the building's views find them:
 // ASCII names as SQLite's NOCASE compares them (which the index serves),
 // others with the full case folding.
-std::string Own(const std::string& ID) {
-    return std::string(" WHERE BUILDING = ? COLLATE ") + (Ascii(ID) ? "NOCASE" : "BVNOCASE");
-}
+std::string Own(const std::string& ID) { return " WHERE " + KeyEqualsCondition("BUILDING", ID); }
 
 // The ventilation record the building forms from its row (its Load and
 // Compute), for the two coefficients of the balance.
@@ -85,7 +75,8 @@ TBuildingBalance ReadBuildingBalance(TDatabase& Db, const std::string& ID) {
         TStatement B = Db.Prepare(
             "SELECT ID, BV_TRUE(CALCULATED), AREA, VENTTYPE, VOLUME, AIRCHANGESPERH, VENTUNIT, VSUP, VEX, "
             "VSUPLSEK, VEXLSEK, VSUPLAREA, VEXLAREA, HEATEX, V50, FACADES, SHIELDING, TEMPERATURE, HEATUSAGE "
-            "FROM Buildings WHERE ID = ?1 COLLATE BVNOCASE ORDER BY ID = ?1 COLLATE BINARY DESC LIMIT 1");
+            "FROM Buildings WHERE " + KeyEqualsCondition("ID", ID, "?1") +
+            " ORDER BY ID = ?1 COLLATE BINARY DESC LIMIT 1");
         B.Bind(1, ID);
         if (!B.Step()) {
             throw EBVException("Byggnaden " + ID + " finns inte");

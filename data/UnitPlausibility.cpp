@@ -1,4 +1,5 @@
 #include "data/UnitPlausibility.h"
+#include "db/KeyLookup.h"
 
 #include "data/UnitBuildingData.h"
 #include "db/Dataset.h"
@@ -255,12 +256,13 @@ std::vector<TPlausibilityWarning> CheckPlausibility(TDatabase& Db, const std::st
     std::vector<TPlausibilityWarning> Out;
     TChecker C(Out);
 
-    TQuery B(Db, "SELECT AREA, VOLUME, TEMPERATURE, HEATUSAGE, VENTTYPE FROM Buildings WHERE ID = ? COLLATE BVNOCASE");
+    TQuery B(Db, "SELECT AREA, VOLUME, TEMPERATURE, HEATUSAGE, VENTTYPE FROM Buildings WHERE " +
+                     KeyEqualsCondition("ID", BuildingID));
     if (Select(B, BuildingID).IsEmpty()) {
         return Out;
     }
     // Member rows belong to the building without regard to letter case.
-    const std::string Own = " WHERE BUILDING = ? COLLATE BVNOCASE";
+    const std::string Own = " WHERE " + KeyEqualsCondition("BUILDING", BuildingID);
 
     std::vector<TComponentRow> Components;
     TQuery QC(Db, "SELECT TYPE, ID, AREA FROM LayeredComponents" + Own + " ORDER BY rowid");

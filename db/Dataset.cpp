@@ -1,4 +1,5 @@
 #include "db/Dataset.h"
+#include "db/KeyLookup.h"
 
 #include <algorithm>
 #include <charconv>
@@ -679,7 +680,8 @@ void TDataset::BuildFields() {
 // The WHERE clause of a table view. Link values are compared without regard
 // to case. For ASCII text, SQLite's NOCASE gives the same answer as BVNOCASE
 // (no other letter folds to an ASCII one) and can use the index of the link
-// columns; text with other letters needs BVNOCASE.
+// columns; text with other letters needs BVNOCASE, narrowed by the value's
+// case spellings (KeyEqualsCondition) so that the index still serves.
 std::string TDataset::Where(uint64_t FoldedLinks) const {
     std::string W;
     if (!FWhere.empty()) {
@@ -688,8 +690,10 @@ std::string TDataset::Where(uint64_t FoldedLinks) const {
     if (!FIsQuery) {
         for (size_t K = 0; K < FLinks.size(); ++K) {
             const bool Folded = K < 64 && (FoldedLinks & (uint64_t{1} << K)) != 0;
-            W += (W.empty() ? "" : " AND ") + QuoteIdent(FLinks[K].first) +
-                 (Folded ? " = ? COLLATE BVNOCASE" : " = ? COLLATE NOCASE");
+            const auto* Text = Folded && K < FLinkValues.size() ? std::get_if<std::string>(&FLinkValues[K]) : nullptr;
+            W += (W.empty() ? "" : " AND ") +
+                 (Text != nullptr ? KeyEqualsCondition(QuoteIdent(FLinks[K].first), *Text)
+                                  : QuoteIdent(FLinks[K].first) + " = ? COLLATE NOCASE");
         }
     }
     return W;
@@ -760,7 +764,10 @@ void TDataset::ReadRows(std::optional<int64_t> KeepRowId, int KeepRecNo) {
                     Folded |= K < 64 ? uint64_t{1} << K : 0;
                 }
             }
-            auto& Stmt = FTableSelects[Folded];
+            // A statement of folded links names the values' spellings, so
+            // it serves those values only and is not kept.
+            std::unique_ptr<TStatement> Once;
+            auto& Stmt = Folded != 0 ? Once : FTableSelects[Folded];
             if (!Stmt) {
                 std::string Sql = "SELECT rowid";
                 for (const auto& C : FColumns) {
@@ -773,6 +780,10 @@ void TDataset::ReadRows(std::optional<int64_t> KeepRowId, int KeepRecNo) {
                 }
                 if (!FOrderBy.empty()) {
                     Sql += " ORDER BY " + FOrderBy;
+                } else if (Folded != 0) {
+                    // The rows in the order they were added, as the whole
+                    // table was read before the index served these look-ups.
+                    Sql += " ORDER BY rowid";
                 }
                 Stmt = std::make_unique<TStatement>(FDb, Sql);
             }

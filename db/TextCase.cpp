@@ -2,9 +2,12 @@
 // constructions and materials are compared without regard to case, and
 // Swedish names (Åsa, Älvsjö) must match in either case.
 #include "db/Dataset.h"
+#include "db/KeyLookup.h"
 #include "db/Utf8.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -172,4 +175,84 @@ bool TextIsTrue(std::string_view S) {
         NonZero = NonZero || C != '0';
     }
     return NonZero;
+}
+
+namespace {
+
+// Every code point that folds to the same letter as C (C among them). Only
+// the letters below U+0460 fold; no other letter folds to an ASCII one.
+std::vector<uint32_t> CaseForms(uint32_t C) {
+    if (C < 0x80 || C >= InvalidBase) {
+        return {C};
+    }
+    const uint32_t Folded = FoldUpper(C);
+    std::vector<uint32_t> Forms;
+    for (uint32_t K = 0x80; K < 0x460; ++K) {
+        if (FoldUpper(K) == Folded) {
+            Forms.push_back(K);
+        }
+    }
+    if (std::find(Forms.begin(), Forms.end(), C) == Forms.end()) {
+        Forms.push_back(C);
+    }
+    return Forms;
+}
+
+std::string SqlText(const std::string& S) {
+    std::string Q = "'";
+    for (const char C : S) {
+        Q += C;
+        if (C == '\'') {
+            Q += '\'';
+        }
+    }
+    return Q + "'";
+}
+
+} // namespace
+
+std::vector<std::string> NonAsciiCaseForms(const std::string& S, size_t Max) {
+    std::vector<std::string> Forms = {std::string()};
+    for (size_t I = 0; I < S.size();) {
+        const size_t Start = I;
+        const uint32_t C = NextCodePoint(S, I);
+        if (C < 0x80 || C >= InvalidBase) {
+            for (std::string& F : Forms) {
+                F.append(S, Start, I - Start);
+            }
+            continue;
+        }
+        const std::vector<uint32_t> Letters = CaseForms(C);
+        if (Forms.size() * Letters.size() > Max) {
+            return {};
+        }
+        std::vector<std::string> Next;
+        Next.reserve(Forms.size() * Letters.size());
+        for (const std::string& F : Forms) {
+            for (const uint32_t L : Letters) {
+                std::string G = F;
+                AppendUtf8(G, static_cast<char32_t>(L));
+                Next.push_back(std::move(G));
+            }
+        }
+        Forms = std::move(Next);
+    }
+    return Forms;
+}
+
+std::string KeyEqualsCondition(const std::string& Column, const std::string& Key, const std::string& Param) {
+    const bool Ascii =
+        std::all_of(Key.begin(), Key.end(), [](char C) { return (static_cast<unsigned char>(C) & 0x80) == 0; });
+    if (Ascii) {
+        return Column + " = " + Param + " COLLATE NOCASE";
+    }
+    const std::vector<std::string> Forms = NonAsciiCaseForms(Key, kMaxKeyCaseForms);
+    if (Forms.empty()) {
+        return Column + " = " + Param + " COLLATE BVNOCASE";
+    }
+    std::string In;
+    for (const std::string& F : Forms) {
+        In += (In.empty() ? "" : ", ") + SqlText(F);
+    }
+    return "(" + Column + " COLLATE NOCASE IN (" + In + ") AND " + Column + " = " + Param + " COLLATE BVNOCASE)";
 }

@@ -1,6 +1,6 @@
 #include "exchange/UnitExportData.h"
 
-#include "exchange/TextCodec.h"
+#include "db/KeyLookup.h"
 
 #include <initializer_list>
 
@@ -8,9 +8,8 @@ std::optional<TFoundBuilding> FindBuilding(TDatabase& Db, const std::string& ID)
     // Names compare as the look-ups of the views do. For ASCII names the
     // column's own NOCASE is the same comparison (no other letter folds to
     // an ASCII one) and can use the key's index.
-    TStatement St = Db.Prepare(IsAscii(ID) ? "SELECT ID, rowid FROM Buildings WHERE ID = ?1 ORDER BY rowid LIMIT 1"
-                                           : "SELECT ID, rowid FROM Buildings WHERE ID = ?1 COLLATE BVNOCASE "
-                                             "ORDER BY rowid LIMIT 1");
+    TStatement St =
+        Db.Prepare("SELECT ID, rowid FROM Buildings WHERE " + KeyEqualsCondition("ID", ID, "?1") + " ORDER BY rowid LIMIT 1");
     St.Bind(1, ID);
     if (!St.Step())
         return std::nullopt;

@@ -102,14 +102,18 @@ void TFormFileHandler::showEvent(QShowEvent* Event) {
 }
 
 void TFormFileHandler::FillList() {
-    FList->blockSignals(true);
-    FList->clear();
+    // The names added in one go: the list of a database of thousands of
+    // buildings fills in a blink.
+    QStringList Names;
     for (const std::string& ID : FData.BuildingIDs()) {
         const QString Name = QString::fromStdString(ID);
         if (Name != FCurrentName) {
-            FList->addItem(Name);
+            Names << Name;
         }
     }
+    FList->blockSignals(true);
+    FList->clear();
+    FList->addItems(Names);
     FList->blockSignals(false);
 }
 

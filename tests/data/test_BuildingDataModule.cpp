@@ -10,6 +10,7 @@
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -1318,7 +1319,8 @@ TEST(Atomicity, AFailureInTheMiddleLeavesEverythingAsItWas) {
 
 } // namespace
 
-// ===========================================================================
+// ====================================================================}
+
 // Undo and redo: each operation is one step that gives back exactly the rows
 // of the building it touched, and nothing of another building.
 
@@ -1447,4 +1449,107 @@ TEST(Undo, OnlyTheCurrentBuildingIsRecorded) {
     EXPECT_EQ(S.Content("Granne"), Neighbour);
     EXPECT_EQ(S.Count("Doors", "BUILDING = 'Hus'"), 1);
     EXPECT_FALSE(S.M->CanUndo());
+=======
+// ------------------------------------------------------------ the cost of one building
+
+namespace {
+
+// Every statement the connection runs while the trace is installed, as
+// SQLite expands it (parameters written in).
+struct TStatementTrace {
+    explicit TStatementTrace(TDatabase& Db) : FDb(Db) {
+        sqlite3_trace_v2(FDb.Handle(), SQLITE_TRACE_STMT, &TStatementTrace::Hook, this);
+    }
+    ~TStatementTrace() { sqlite3_trace_v2(FDb.Handle(), 0, nullptr, nullptr); }
+    static int Hook(unsigned, void* Self, void* Stmt, void* Text) {
+        const char* Sql = static_cast<const char*>(Text);
+        if (Sql != nullptr && Sql[0] == '-' && Sql[1] == '-') {
+            return 0; // a trigger's own comment line
+        }
+        char* Expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(Stmt));
+        static_cast<TStatementTrace*>(Self)->Statements.push_back(Expanded != nullptr ? Expanded : Sql);
+        sqlite3_free(Expanded);
+        return 0;
+    }
+    TDatabase& FDb;
+    std::vector<std::string> Statements;
+};
+
+bool StartsWith(const std::string& S, const char* Prefix) { return S.rfind(Prefix, 0) == 0; }
+
+} // namespace
+
+// Opening a building reads its own rows through the indexes of the
+// building tables, whatever letters its name holds, and never every
+// building's row: its cost does not grow with the number of buildings.
+TEST(Scale, OpeningABuildingReadsOnlyItsOwnRowsThroughTheIndexes) {
+    TSession S;
+    S.M->OpenBuilding("Hus");
+    ASSERT_TRUE(S.M->SaveBuildingAs("Åhus Östra"));
+    for (const char* Name : {"Hus", "åhus östra", "Granne"}) {
+        std::vector<std::string> Statements;
+        {
+            TStatementTrace Trace(*S.Db);
+            S.M->OpenBuilding(Name);
+            Statements = Trace.Statements;
+        }
+        EXPECT_EQ(CurrentID(S.M->TableBuildings()), SameText(Name, "åhus östra") ? "Åhus Östra" : Name);
+        EXPECT_FALSE(S.M->TableMonths().IsEmpty()) << Name;
+        int Reads = 0;
+        for (const std::string& Sql : Statements) {
+            if (!StartsWith(Sql, "SELECT")) {
+                continue;
+            }
+            ++Reads;
+            TStatement Plan = S.Db->Prepare("EXPLAIN QUERY PLAN " + Sql);
+            while (Plan.Step()) {
+                const std::string Step = std::get<std::string>(Plan.Column(3));
+                for (const char* Table :
+                     {"Buildings", "Layers", "LayeredComponents", "Windows", "Doors", "Grounds", "Months"}) {
+                    // "SCAN Buildings" or "SCAN Buildings USING INDEX ...":
+                    // every row read, in whatever order.
+                    const std::string Scan = std::string("SCAN ") + Table;
+                    EXPECT_FALSE(Step == Scan || Step.rfind(Scan + " ", 0) == 0) << Name << ": " << Sql;
+                }
+            }
+        }
+        EXPECT_GT(Reads, 0) << Name;
+    }
+}
+
+// Calculate writes the pending edits and the results computed from them as
+// one transaction: a crash between the two cannot leave new inputs stored
+// beside the results of the old ones.
+TEST(Scale, CalculateWritesThePendingEditAndTheResultsInOneTransaction) {
+    TSession S;
+    S.M->OpenBuilding("Hus");
+    S.M->TableBuildings().Edit();
+    S.M->TableBuildings().FieldByName("TEMPERATURE").SetFloat(23);
+    std::vector<std::string> Statements;
+    {
+        TStatementTrace Trace(*S.Db);
+        ASSERT_TRUE(S.M->CalculateBuilding());
+        Statements = Trace.Statements;
+    }
+    int Depth = 0;
+    int Begins = 0;
+    int Writes = 0;
+    bool EditWritten = false;
+    for (const std::string& Sql : Statements) {
+        if (StartsWith(Sql, "BEGIN")) {
+            ++Begins;
+            ++Depth;
+        } else if (StartsWith(Sql, "COMMIT") || StartsWith(Sql, "ROLLBACK")) {
+            --Depth;
+        } else if (StartsWith(Sql, "UPDATE") || StartsWith(Sql, "INSERT") || StartsWith(Sql, "DELETE")) {
+            ++Writes;
+            EXPECT_EQ(Depth, 1) << "written outside the one transaction: " << Sql;
+            EditWritten = EditWritten || Sql.find("TEMPERATURE") != std::string::npos;
+        }
+    }
+    EXPECT_EQ(Begins, 1);
+    EXPECT_TRUE(EditWritten);
+    EXPECT_GT(Writes, 1);
+    EXPECT_DOUBLE_EQ(S.Float("SELECT TEMPERATURE FROM Buildings WHERE ID = 'Hus'"), 23.0);
+    EXPECT_EQ(S.Text("SELECT CALCULATED FROM Buildings WHERE ID = 'Hus'"), "Y");
 }

@@ -1,9 +1,11 @@
 #include "db/Dataset.h"
+#include "db/KeyLookup.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -792,4 +794,100 @@ TEST(Open, CreateRefusesAnExistingFileAndOpenUsesWal) {
     EXPECT_EQ(Sync.Column(0), TValue(int64_t{1})); // NORMAL
     EXPECT_TRUE(Db->TableExists("t"));
     EXPECT_FALSE(Db->TableExists("Buildings"));
+}
+
+// ------------------------------------------------------------ key look-ups
+
+TEST(TextCase, CaseFormsSpellEveryLetterOutsideAsciiBothWays) {
+    struct Case {
+        const char* Key;
+        std::vector<std::string> Forms; // in order, the key's own spelling among them
+    };
+    const Case Cases[] = {
+        {"Hus 1", {"Hus 1"}}, // ASCII: its case is SQLite's NOCASE's business
+        {"Göteborg", {"Göteborg", "GÖteborg"}},
+        {"Åby ö", {"Åby Ö", "Åby ö", "åby Ö", "åby ö"}},
+        {"σ", {"Σ", "ς", "σ"}},       // three letters fold together
+        {"a\xff" "b", {"a\xff" "b"}}, // an invalid byte stays as it is
+    };
+    for (const Case& C : Cases) {
+        std::vector<std::string> Got = NonAsciiCaseForms(C.Key, kMaxKeyCaseForms);
+        std::sort(Got.begin(), Got.end());
+        std::vector<std::string> Want = C.Forms;
+        std::sort(Want.begin(), Want.end());
+        EXPECT_EQ(Got, Want) << C.Key;
+        for (const std::string& F : Got) {
+            EXPECT_TRUE(SameText(F, C.Key)) << F;
+        }
+    }
+    // Seven Swedish letters have 128 spellings: too many to name.
+    EXPECT_TRUE(NonAsciiCaseForms("åäöåäöå", kMaxKeyCaseForms).empty());
+    EXPECT_EQ(NonAsciiCaseForms("åäöåäö", kMaxKeyCaseForms).size(), 64u);
+}
+
+// A building's member rows are found through the index of their BUILDING
+// column whatever letters its name holds, and find the rows of every case
+// spelling, as the full folding compares them.
+TEST_F(DbTest, KeyLookupsUseTheIndexAndFindEveryCaseSpelling) {
+    MakeDb("CREATE TABLE Months (BUILDING VARCHAR(100) COLLATE NOCASE, MONTH INTEGER, UNIQUE (BUILDING, MONTH));"
+           "INSERT INTO Months VALUES ('Gård Östersund', 1), ('GÅRD östersund', 2), ('gÅrd ÖSTERSUND', 3),"
+           "  ('Gard Ostersund', 4), ('Gård Östersund 2', 5), ('Hus', 6), ('HUS', 7), ('Åsa åäöåäöå', 8),"
+           "  ('ÅSA ÅÄÖÅÄÖÅ', 9);");
+    struct Case {
+        const char* Key;
+        std::vector<int64_t> Months;
+        bool Indexed;
+    };
+    const Case Cases[] = {
+        {"gård östersund", {1, 2, 3}, true},
+        {"hus", {6, 7}, true},
+        {"åsa ÅÄÖåäöå", {8, 9}, false}, // more spellings than are named: compared row by row
+        {"Göteborg", {}, true},
+    };
+    for (const Case& C : Cases) {
+        const std::string Where = KeyEqualsCondition("BUILDING", C.Key);
+        std::string Plan;
+        {
+            TStatement St = Db->Prepare("EXPLAIN QUERY PLAN SELECT MONTH FROM Months WHERE " + Where);
+            St.Bind(1, std::string(C.Key));
+            while (St.Step()) {
+                Plan += std::get<std::string>(St.Column(3)) + "\n";
+            }
+        }
+        EXPECT_EQ(Plan.find("USING") != std::string::npos && Plan.find("INDEX") != std::string::npos, C.Indexed)
+            << C.Key << ": " << Plan;
+        std::vector<int64_t> Months;
+        TStatement St = Db->Prepare("SELECT MONTH FROM Months WHERE " + Where + " ORDER BY MONTH");
+        St.Bind(1, std::string(C.Key));
+        while (St.Step()) {
+            Months.push_back(std::get<int64_t>(St.Column(0)));
+        }
+        EXPECT_EQ(Months, C.Months) << C.Key;
+    }
+    // A quote in the name is text, not SQL.
+    const std::string Quoted = "Ö'; DROP TABLE Months; --";
+    TStatement St = Db->Prepare("SELECT count(*) FROM Months WHERE " + KeyEqualsCondition("BUILDING", Quoted));
+    St.Bind(1, Quoted);
+    ASSERT_TRUE(St.Step());
+    EXPECT_EQ(St.Column(0), TValue(int64_t{0}));
+}
+
+// A detail of a master whose name holds Swedish letters is read through the
+// index, yet its rows come in the order they were added, as for any name.
+TEST_F(DbTest, AFoldedDetailKeepsTheOrderItsRowsWereAdded) {
+    MakeDb("CREATE TABLE Buildings (ID VARCHAR(100) COLLATE NOCASE, UNIQUE (ID));"
+           "CREATE TABLE Windows (BUILDING VARCHAR(100) COLLATE NOCASE, ID VARCHAR(100) COLLATE NOCASE,"
+           "  UNIQUE (BUILDING, ID));"
+           "INSERT INTO Buildings VALUES ('Åby');"
+           "INSERT INTO Windows VALUES ('Åby', 'Söder'), ('åBY', 'Norr'), ('Åby', 'Väster'), ('Aby', 'Öster');");
+    TDataset B(*Db, "Buildings");
+    TDataset W(*Db, "Windows");
+    W.SetMaster(&B, {{"BUILDING", "ID"}});
+    B.Open();
+    W.Open();
+    std::vector<std::string> IDs;
+    for (W.First(); !W.Eof(); W.Next()) {
+        IDs.push_back(W.FieldByName("ID").AsString());
+    }
+    EXPECT_EQ(IDs, (std::vector<std::string>{"Söder", "Norr", "Väster"}));
 }
