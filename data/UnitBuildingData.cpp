@@ -1067,8 +1067,24 @@ void TDataModuleBuildingData::DeleteBuilding() {
 }
 
 bool TDataModuleBuildingData::CalculateBuilding() {
+    // The step opens by posting the pending edits (a step of their own) and
+    // then writes the results: all of it in one transaction, so that a crash
+    // cannot leave the new inputs beside the old results still marked
+    // calculated. What was posted stays posted when the calculation fails.
     bool Result = false;
-    AsAction(TActionKind::Calculation, apBuilding, {}, [&] { Result = CalculateNow(); });
+    std::exception_ptr Failure;
+    {
+        TDatabase::TTransaction Tx(FDb);
+        try {
+            AsAction(TActionKind::Calculation, apBuilding, {}, [&] { Result = CalculateNow(); });
+        } catch (...) {
+            Failure = std::current_exception();
+        }
+        Tx.Commit();
+    }
+    if (Failure) {
+        std::rethrow_exception(Failure);
+    }
     return Result;
 }
 

@@ -15,13 +15,15 @@ namespace bvi18n {
 // texts is a complete language of its time: the later texts keep their
 // built-in wording with it.
 constexpr int kBaseTextCount = 960;
-// The last texts replace what the same in every language was: the wind
+// Texts 1238 to 1245 replace what the same in every language was: the wind
 // exposure's caption (+0) and hint (+1), the editors' overwrite question
 // (+2) and the five window directions (+3 to +7). A language without them
-// keeps those fixed Swedish texts.
+// keeps those fixed Swedish texts. From 1246 on: the undo commands, the
+// editors' cancel buttons, and the main window's own texts (month names,
+// the copy command, the answers of the save question, the recent list).
 constexpr int kFixedTextBase = 1238;
 constexpr int kFixedTextCount = 8;
-constexpr int kTextCount = 1246;
+constexpr int kTextCount = 1305;
 
 enum class TTextWindow {
     Main,        // the main window

@@ -108,6 +108,16 @@ void TUndoCommands::Refresh() {
                                 : FTexts.value(txUndo));
     FRedo->setText(R != nullptr ? QString(FTexts.value(txRedoStep)).replace(QStringLiteral("%1"), StepText(*R))
                                 : FTexts.value(txRedo));
+    // The tips name the step as the menu does, with the shortcut, in the
+    // language the texts are in.
+    for (QAction* A : {FUndo, FRedo}) {
+        QString Tip = A->text();
+        Tip.remove(QLatin1Char('&'));
+        if (!A->shortcut().isEmpty()) {
+            Tip += QStringLiteral(" (%1)").arg(A->shortcut().toString(QKeySequence::NativeText));
+        }
+        A->setToolTip(Tip);
+    }
 }
 
 void TUndoCommands::Undo() { Take(true); }

@@ -1319,8 +1319,7 @@ TEST(Atomicity, AFailureInTheMiddleLeavesEverythingAsItWas) {
 
 } // namespace
 
-// ====================================================================}
-
+// ===========================================================================
 // Undo and redo: each operation is one step that gives back exactly the rows
 // of the building it touched, and nothing of another building.
 
@@ -1449,7 +1448,8 @@ TEST(Undo, OnlyTheCurrentBuildingIsRecorded) {
     EXPECT_EQ(S.Content("Granne"), Neighbour);
     EXPECT_EQ(S.Count("Doors", "BUILDING = 'Hus'"), 1);
     EXPECT_FALSE(S.M->CanUndo());
-=======
+}
+
 // ------------------------------------------------------------ the cost of one building
 
 namespace {

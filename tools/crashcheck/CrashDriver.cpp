@@ -17,7 +17,8 @@
 //
 // Runs offscreen on the data folder of BRASKVALLA_DATA_DIR. Each round opens
 // the next building that is not one of its own copies (file handler), types
-// a new indoor temperature, imports EPWFILE as the climate "Krasch klimat"
+// a new indoor temperature, undoes that edit and makes it again (Edit menu),
+// imports EPWFILE as the climate "Krasch klimat"
 // (replacing it after the first round) that the building then uses, presses
 // Calculate, saves the building as "Krasch <pid>.<round>" (file handler),
 // posts a new thermal conductivity of the first material in the material
@@ -40,6 +41,7 @@
 #include "ui/UnitMain.h"
 #include "ui/materials/UnitMaterialManager.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -142,6 +144,16 @@ struct TPhaseEntry {
     std::function<void(TRoundContext&, int Round)> Run;
 };
 
+// Runs the main window's action of that name, which must be enabled.
+void TriggerAction(TRoundContext& C, const char* Name) {
+    auto* A = C.B.Main().findChild<QAction*>(QString::fromLatin1(Name));
+    if (A == nullptr || !A->isEnabled()) {
+        Stop(QStringLiteral("%1 is missing or disabled").arg(QString::fromLatin1(Name)));
+    }
+    A->trigger();
+    QApplication::processEvents();
+}
+
 // The phases of a round, in order.
 const std::vector<TPhaseEntry>& Phases() {
     static const std::vector<TPhaseEntry> List = {
@@ -156,6 +168,18 @@ const std::vector<TPhaseEntry>& Phases() {
              TypeInto(Control<QLineEdit>(&C.B.Main(), "DBEditTemp"),
                       Round % 2 == 0 ? QStringLiteral("20") : QStringLiteral("21"));
              RequireNoMessage("edit");
+         }},
+        // The edit just made, taken back and made again through the Edit
+        // menu's commands.
+        {"undo",
+         [](TRoundContext& C, int) {
+             TriggerAction(C, "EditUndo");
+             RequireNoMessage("undo");
+         }},
+        {"redo",
+         [](TRoundContext& C, int) {
+             TriggerAction(C, "EditRedo");
+             RequireNoMessage("redo");
          }},
         {"climate",
          [](TRoundContext& C, int) {
