@@ -165,8 +165,12 @@ const std::vector<TPhaseEntry>& Phases() {
          }},
         {"edit",
          [](TRoundContext& C, int Round) {
-             TypeInto(Control<QLineEdit>(&C.B.Main(), "DBEditTemp"),
-                      Round % 2 == 0 ? QStringLiteral("20") : QStringLiteral("21"));
+             // A temperature the building does not have, so that the edit
+             // is a change (and a step to undo).
+             auto* Temp = Control<QLineEdit>(&C.B.Main(), "DBEditTemp");
+             const QString Next = Round % 2 == 0 ? QStringLiteral("20") : QStringLiteral("21");
+             const QString Other = Next == QStringLiteral("20") ? QStringLiteral("21") : QStringLiteral("20");
+             TypeInto(Temp, Temp->text() == Next ? Other : Next);
              RequireNoMessage("edit");
          }},
         // The edit just made, taken back and made again through the Edit
