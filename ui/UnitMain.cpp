@@ -937,10 +937,15 @@ void TFormMain::ImportClimateClick() {
         break;
     }
     FPreDef->TableClimateProfiles().Refresh();
-    // The building takes the new profile, as when it is picked in the list.
+    // The building takes the new profile, as when it is picked in the list:
+    // its name and its months in one transaction, so that a crash between
+    // the two cannot leave the building naming a profile whose months it
+    // does not have.
+    TDatabase::TTransaction Tx(FData->Database());
     if (Source("DataSourceBuildings").WriteValue("WEATHERID", TValue(Stored), QStringLiteral("Klimatprofil"), this)) {
         ApplyClimate();
     }
+    Tx.Commit();
 }
 
 void TFormMain::ApplySoil() { FData->ApplySoil(); }
