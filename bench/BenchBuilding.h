@@ -6,6 +6,12 @@
 #include "db/Database.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -92,5 +98,45 @@ inline void FillBuilding(TDatabase& Db) {
             "GROUNDTHERMCOND, VENTILATIONAREA, SHIELDING, WINDSPEED, UVALUE, ISOCOND, UWALL, ISOWIDTH, ISOLENGTH) "
             "VALUES ('Kontor', 'HeatedCellar', 0, 60, 2500, 300, 'Sand', 2.0, 0, 0, 0, 0, 0, 0, 0, 0)");
 }
+
+#ifdef BV_SCHEMA_SQL
+std::string ReadFile(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    if (!In) {
+        throw std::runtime_error("cannot read " + Path);
+    }
+    std::ostringstream S;
+    S << In.rdbuf();
+    return S.str();
+}
+
+// A database of the schema with the large building, in a temporary
+// folder removed with it.
+class TBenchDb {
+public:
+    TBenchDb() {
+        std::string Templ = (std::filesystem::temp_directory_path() / "bvbench-XXXXXX").string();
+        if (mkdtemp(Templ.data()) == nullptr) {
+            throw std::runtime_error("cannot create a temporary folder");
+        }
+        FDir = Templ;
+        FDb = TDatabase::Create((FDir / "bench.s3db").string());
+        FDb->Exec(ReadFile(BV_SCHEMA_SQL));
+        FillBuilding(*FDb);
+    }
+    TBenchDb(const TBenchDb&) = delete;
+    TBenchDb& operator=(const TBenchDb&) = delete;
+    ~TBenchDb() {
+        FDb.reset();
+        std::error_code Ec;
+        std::filesystem::remove_all(FDir, Ec);
+    }
+    TDatabase& Db() { return *FDb; }
+
+private:
+    std::filesystem::path FDir;
+    std::unique_ptr<TDatabase> FDb;
+};
+#endif
 
 } // namespace

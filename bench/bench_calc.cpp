@@ -20,42 +20,6 @@
 
 namespace {
 
-std::string ReadFile(const std::string& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    if (!In) {
-        throw std::runtime_error("cannot read " + Path);
-    }
-    std::ostringstream S;
-    S << In.rdbuf();
-    return S.str();
-}
-
-class TBenchDb {
-public:
-    TBenchDb() {
-        std::string Templ = (std::filesystem::temp_directory_path() / "bvbench-XXXXXX").string();
-        if (mkdtemp(Templ.data()) == nullptr) {
-            throw std::runtime_error("cannot create a temporary folder");
-        }
-        FDir = Templ;
-        FDb = TDatabase::Create((FDir / "bench.s3db").string());
-        FDb->Exec(ReadFile(BV_SCHEMA_SQL));
-        FillBuilding(*FDb);
-    }
-    TBenchDb(const TBenchDb&) = delete;
-    TBenchDb& operator=(const TBenchDb&) = delete;
-    ~TBenchDb() {
-        FDb.reset();
-        std::error_code Ec;
-        std::filesystem::remove_all(FDir, Ec);
-    }
-    TDatabase& Db() { return *FDb; }
-
-private:
-    std::filesystem::path FDir;
-    std::unique_ptr<TDatabase> FDb;
-};
-
 // Calculating again a building that has not changed since its last
 // calculation: every row is read and located, but finds its values in place.
 void BM_RecalculateUnchangedBuilding(benchmark::State& State) {
